@@ -1,0 +1,5 @@
+#include "app/Globals.h"
+
+QString gMdbPath;
+CJet gJet;
+CMsg gMsg;

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/CMsg.h"
+#include "store/CJet.h"
+
+#include <QString>
+
+// Program-wide state shared by every window.
+extern QString gMdbPath; // the store file: the program's folder plus "Vorquel.mdb"
+extern CJet gJet;        // the one store access object
+extern CMsg gMsg;        // the one message service

@@ -1,0 +1,94 @@
+#include "cli/CliSupport.h"
+
+#include "platform/MessagePresenter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+// One line per box: the report's line breaks become blanks, so a failure
+// reads as a single line on stderr.
+class ConsolePresenter : public MessagePresenter {
+public:
+    int show(const MessageBoxRequest& box) override {
+        QString text = box.text;
+        text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        Cli::printErr(QStringLiteral("vorquel-cli: ") + text.simplified());
+        return 1;
+    }
+};
+
+} // namespace
+
+namespace Cli {
+
+Arguments parse(const QStringList& words) {
+    Arguments args;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString& w = words[i];
+        auto value = [&](const QString& option) -> std::optional<QString> {
+            if (w.startsWith(option + QLatin1Char('=')))
+                return w.mid(option.size() + 1);
+            if (w == option) {
+                if (i + 1 >= words.size()) {
+                    args.error = QStringLiteral("%1 needs a value").arg(option);
+                    return std::nullopt;
+                }
+                return words[++i];
+            }
+            return std::nullopt;
+        };
+        if (w == QLatin1String("--help") || w == QLatin1String("-h")) {
+            args.help = true;
+        } else if (w == QLatin1String("--crlf")) {
+            args.crlf = true;
+        } else if (w.startsWith(QLatin1String("--store"))) {
+            if (auto v = value(QStringLiteral("--store")))
+                args.store = *v;
+            else if (args.error.isEmpty())
+                args.error = QStringLiteral("unknown option %1").arg(w);
+        } else if (w.startsWith(QLatin1String("--category"))) {
+            if (auto v = value(QStringLiteral("--category")))
+                args.category = *v;
+            else if (args.error.isEmpty())
+                args.error = QStringLiteral("unknown option %1").arg(w);
+        } else if (w == QLatin1String("--")) {
+            for (++i; i < words.size(); ++i)
+                args.positional << words[i];
+        } else if (w.startsWith(QLatin1String("--")) && w.size() > 2) {
+            args.error = QStringLiteral("unknown option %1").arg(w);
+        } else {
+            args.positional << w;
+        }
+        if (!args.error.isEmpty())
+            break;
+    }
+    return args;
+}
+
+QString storePath(const Arguments& args) {
+    if (!args.store.isEmpty())
+        return QFileInfo(args.store).absoluteFilePath();
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Vorquel.mdb"));
+}
+
+void installConsoleMessages() { Messages::setPresenter(std::make_unique<ConsolePresenter>()); }
+
+void printOut(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+}
+
+void printErr(const QString& text) {
+    const QByteArray bytes = (text + QLatin1Char('\n')).toUtf8();
+    std::fflush(stdout);
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+}
+
+} // namespace Cli

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What every command of vorquel-cli shares: its arguments, where the store
+// is, and messages on stderr instead of boxes.
+namespace Cli {
+
+constexpr int ExitOk = 0;
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+struct Arguments {
+    QStringList positional;
+    QString store;
+    std::optional<QString> category;
+    bool crlf = false;
+    bool help = false;
+    QString error; // set when the arguments do not parse
+};
+
+// Parses the words after the command name. Options: --store FILE,
+// --category C, --crlf, --help (each option also as --name=value).
+Arguments parse(const QStringList& words);
+
+// The store path: --store made absolute, or Vorquel.mdb beside the programs.
+QString storePath(const Arguments& args);
+
+// Boxes become lines on stderr; ending the program exits with status 1.
+void installConsoleMessages();
+
+void printOut(const QString& text);
+void printErr(const QString& text);
+
+} // namespace Cli

@@ -1,0 +1,47 @@
+#include "cli/CliSupport.h"
+#include "cli/Commands.h"
+#include "platform/Application.h"
+#include "resources/StringTable.h"
+
+#include <QCoreApplication>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+const char* const Overview = "vorquel-cli: the declaration store from the command line.\n"
+                             "\n"
+                             "Commands:\n"
+                             "  convert SOURCE [--store FILE]   rebuild the store from a declaration file\n"
+                             "\n"
+                             "The store is Vorquel.mdb beside the program, the same file the window uses,\n"
+                             "unless --store names another. 'vorquel-cli COMMAND --help' tells more.\n"
+                             "Exit status: 0 done, 1 failed (the reason is on stderr), 2 wrong usage.\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Application::setTitle(LoadResString(102));
+    Cli::installConsoleMessages();
+
+    QStringList words = app.arguments().mid(1);
+    if (words.isEmpty() || words.front() == QLatin1String("--help") || words.front() == QLatin1String("-h") ||
+        words.front() == QLatin1String("help")) {
+        Cli::printOut(QString::fromLatin1(Overview));
+        return words.isEmpty() ? Cli::ExitUsage : Cli::ExitOk;
+    }
+
+    const std::map<QString, std::function<int(const Cli::Arguments&)>> commands = {
+        {QStringLiteral("convert"), Cli::convertCommand},
+    };
+    const QString name = words.takeFirst();
+    const auto it = commands.find(name);
+    if (it == commands.end()) {
+        Cli::printErr(QStringLiteral("vorquel-cli: unknown command '%1'").arg(name));
+        Cli::printErr(QString::fromLatin1(Overview).trimmed());
+        return Cli::ExitUsage;
+    }
+    return it->second(Cli::parse(words));
+}

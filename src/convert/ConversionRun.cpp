@@ -1,0 +1,150 @@
+#include "convert/ConversionRun.h"
+
+#include "app/Globals.h"
+#include "app/ReportThenEnd.h"
+#include "convert/SourceReader.h"
+#include "platform/Application.h"
+#include "platform/MessagePresenter.h"
+#include "platform/MousePointer.h"
+
+#include <limits>
+#include <optional>
+
+namespace {
+
+using namespace LineRules;
+
+// How many skipped line numbers the information box lists.
+constexpr std::size_t ListedSkips = 10;
+constexpr int Overflow = 6;
+
+} // namespace
+
+ConversionRun::ConversionRun()
+    : TableNames{QStringLiteral("Api"), QStringLiteral("Const"), QStringLiteral("Type"), QStringLiteral("TypeItem")} {}
+
+void ConversionRun::run(const QString& sourcePath) {
+    MousePointer::set(MousePointer::Hourglass);
+
+    // The source is opened before the store is touched: a file that cannot be
+    // read must not cost the user the store they have.
+    std::optional<SourceReader> reader;
+    try {
+        reader.emplace(sourcePath);
+    } catch (const AppError& e) {
+        openFailure = e.description + QLatin1Char('(') + QString::number(e.number) + QLatin1Char(')');
+        Messages::presenter().show({0, Application::title(), openFailure});
+        MousePointer::set(MousePointer::Default);
+        return;
+    }
+
+    gJet.CreateMDB();
+    for (std::size_t i = 0; i < TableRecordsets.size(); ++i) {
+        Database& db = gJet.Connect();
+        TableRecordsets[i] = trapped(QStringLiteral("frmConvert.Convert"),
+                                     [&] { return std::make_unique<TableRecordset>(db, TableNames[i]); });
+        IdCounters[i] = 0;
+    }
+
+    // One transaction for the whole run: fast, and a run that is cut short
+    // leaves an empty store rather than half a store that looks complete.
+    trapped(QStringLiteral("frmConvert.Convert"), [&] {
+        Database& db = gJet.Connect();
+        db.execute(QStringLiteral("BEGIN"));
+        ReadSource(*reader);
+        db.execute(QStringLiteral("COMMIT"));
+    });
+
+    Converted = true;
+    if (skippedCount > 0)
+        gMsg.Information(skippedMessage());
+    MousePointer::set(MousePointer::Default);
+}
+
+QString ConversionRun::skippedMessage() const {
+    QStringList numbers;
+    for (std::int64_t n : skippedLines)
+        numbers << QString::number(n);
+    QString text = QStringLiteral("保存できない長さの行が %1 行あったので、読み飛ばしました。\r\n行番号: %2")
+                       .arg(skippedCount)
+                       .arg(numbers.join(QStringLiteral(", ")));
+    if (skippedCount > static_cast<std::int64_t>(skippedLines.size()))
+        text += QStringLiteral(" ほか");
+    return text;
+}
+
+void ConversionRun::ReadSource(SourceReader& reader) {
+    QString raw;
+    while (reader.next(raw)) {
+        ++linesRead;
+        m_currentLine = reader.lineNumber();
+        if (reader.lineTooLong()) {
+            skip();
+            continue;
+        }
+        if (std::optional<QString> line = clean(raw))
+            StoreLine(*line);
+    }
+}
+
+LineClass ConversionRun::ClassifyLine(const QString& line) { return classify(line, InType); }
+
+QString ConversionRun::ExtractName(const QString& line, LineClass lineClass) {
+    return extractName(line, lineClass);
+}
+
+void ConversionRun::StoreLine(const QString& line) {
+    const LineClass lineClass = ClassifyLine(line);
+    if (lineClass == Other)
+        return;
+    std::int32_t& counter = IdCounters[static_cast<std::size_t>(lineClass)];
+    if (counter == std::numeric_limits<std::int32_t>::max())
+        throw AppError(Overflow, QStringLiteral("オーバーフローしました。"));
+    ++counter;
+
+    const std::vector<QString> cut = pieces(line);
+    if (cut.empty())
+        return;
+
+    if (lineClass == TypeMember) {
+        // A member has one record: its key is its ID alone.
+        if (cut.size() > 1)
+            return skip();
+        return append(lineClass, 0, 0, QString(), cut[0]);
+    }
+
+    QString name = ExtractName(line, lineClass);
+    if (name.isEmpty() && lineClass != TypeHeader)
+        name = identifierAfterKeyword(line, lineClass);
+    if (name.isEmpty() || characterCount(name) > PieceLength ||
+        cut.size() > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max()))
+        return skip();
+
+    const std::int16_t code = prefix(name);
+    for (std::size_t i = 0; i < cut.size(); ++i)
+        append(lineClass, static_cast<std::int16_t>(i + 1), code, name, cut[i]);
+}
+
+void ConversionRun::append(LineClass lineClass, std::int16_t idKid, std::int16_t prefixCode, const QString& name,
+                           const QString& define) {
+    const auto index = static_cast<std::size_t>(lineClass);
+    TableRecordset& rs = *TableRecordsets[index];
+    rs.AddNew();
+    rs.Fields(QStringLiteral("ID")) = IdCounters[index];
+    if (lineClass == TypeMember) {
+        rs.Fields(QStringLiteral("IDParent")) = IdCounters[TypeHeader];
+    } else {
+        rs.Fields(QStringLiteral("IDKid")) = idKid;
+        rs.Fields(QStringLiteral("Prefix")) = prefixCode;
+        rs.Fields(QStringLiteral("Name")) = name;
+    }
+    rs.Fields(QStringLiteral("Define")) = define;
+    rs.Update();
+    ++recordCounts[index];
+}
+
+void ConversionRun::skip() {
+    ++skippedCount;
+    if (skippedLines.size() < ListedSkips)
+        skippedLines.push_back(m_currentLine);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "convert/LineRules.h"
+#include "store/Recordset.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// One conversion of a declaration file into a fresh store. The converter
+// dialog owns one per opening; the command-line tool uses it directly.
+class ConversionRun {
+public:
+    ConversionRun();
+
+    // Converts the file. When the file cannot be opened, the plain box says
+    // why and the store is left exactly as it was; otherwise the store is
+    // rebuilt and Converted becomes true. Lines that cannot be stored whole
+    // are skipped and listed in one information box at the end.
+    void run(const QString& sourcePath);
+
+    // Run state.
+    std::array<QString, 4> TableNames;
+    std::array<std::unique_ptr<TableRecordset>, 4> TableRecordsets;
+    std::array<std::int32_t, 4> IdCounters{};
+    bool InType = false;
+    bool Converted = false;
+
+    // What the run did, for the summary of the command-line tool.
+    std::array<std::int64_t, 4> recordCounts{};
+    std::int64_t linesRead = 0;
+    std::vector<std::int64_t> skippedLines;
+    std::int64_t skippedCount = 0;
+    // The reason the source could not be opened, when it could not.
+    QString openFailure;
+
+    // The text of the information box about skipped lines.
+    QString skippedMessage() const;
+
+private:
+    void ReadSource(class SourceReader& reader);
+    void StoreLine(const QString& line);
+    LineRules::LineClass ClassifyLine(const QString& line);
+    QString ExtractName(const QString& line, LineRules::LineClass lineClass);
+
+    void skip();
+    void append(LineRules::LineClass lineClass, std::int16_t idKid, std::int16_t prefix, const QString& name,
+                const QString& define);
+
+    std::int64_t m_currentLine = 0;
+};

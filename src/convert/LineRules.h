@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// How one line of a declaration file is read: cleaned, classified, named and
+// cut into the pieces that fit the store's 255-character fields.
+namespace LineRules {
+
+enum LineClass : std::int16_t { Function = 0, Constant = 1, TypeHeader = 2, TypeMember = 3, Other = 4 };
+
+constexpr int PieceLength = 255;
+
+// Drops the comment (from the first apostrophe on, even inside quotes), then
+// blanks at both ends (tabs are not blanks), then one leading tab. Nothing
+// when the line is empty before the tab is removed.
+std::optional<QString> clean(const QString& raw);
+
+// The line's class; a type header opens a block and "End Type" closes it.
+LineClass classify(const QString& line, bool& inType);
+
+// The declared name by the cutting rule: the word after "Function " or "Sub "
+// (up to and including the next blank, then trimmed), after "Public Const ",
+// or everything after "Type ". Empty for members.
+QString extractName(const QString& line, LineClass lineClass);
+
+// When the cutting rule gives nothing for a function or a constant (no blank
+// after the name, as in "Public Const X=1"), the Basic identifier that stands
+// right after the keyword. Empty when there is none.
+QString identifierAfterKeyword(const QString& line, LineClass lineClass);
+
+// The code page 932 code of the upper-cased first character of a name.
+std::int16_t prefix(const QString& name);
+
+// Number of characters (code points) in a text.
+qsizetype characterCount(const QString& text);
+
+// The line cut into pieces of 255 characters, exactly as cut, the last one
+// shorter. A character outside the Basic Multilingual Plane is never split.
+std::vector<QString> pieces(const QString& line);
+
+} // namespace LineRules

@@ -1,0 +1,127 @@
+#include "convert/SourceReader.h"
+
+#include "platform/AppError.h"
+
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace {
+
+constexpr qsizetype ChunkSize = 64 * 1024;
+
+// The numbers the user knows from the old run time for these file errors.
+constexpr int BadFileName = 52;
+constexpr int FileNotFound = 53;
+constexpr int DeviceIoError = 57;
+constexpr int PermissionDenied = 70;
+constexpr int PathFileAccessError = 75;
+
+[[noreturn]] void cannotOpen(const QString& path, const QFile& file) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || path.contains(QChar(0)))
+        throw AppError(BadFileName, QStringLiteral("ファイル名が正しくありません。"));
+    if (!info.exists())
+        throw AppError(FileNotFound, QStringLiteral("ファイルが見つかりません: %1").arg(path));
+    if (info.isDir())
+        throw AppError(PathFileAccessError, QStringLiteral("フォルダはファイルとして読めません: %1").arg(path));
+    if (!info.isReadable() || file.error() == QFileDevice::PermissionsError)
+        throw AppError(PermissionDenied, QStringLiteral("ファイルを読む権限がありません: %1").arg(path));
+    throw AppError(PathFileAccessError,
+                   QStringLiteral("ファイルを開けません: %1 (%2)").arg(path, file.errorString()));
+}
+
+} // namespace
+
+SourceReader::SourceReader(const QString& path) : m_file(path) {
+    if (path.isEmpty() || QFileInfo(path).isDir() || !m_file.open(QIODevice::ReadOnly))
+        cannotOpen(path, m_file);
+    m_encoding = detectEncoding();
+    m_decoder = TextCodec::LineDecoder(m_encoding);
+}
+
+TextCodec::Encoding SourceReader::detectEncoding() {
+    const QByteArray head = m_file.peek(3);
+    if (head == QByteArrayLiteral("\xEF\xBB\xBF")) {
+        m_file.read(3);
+        return TextCodec::Encoding::Utf8;
+    }
+    // One pass over the file to see whether it is all valid UTF-8; a plain
+    // ASCII file reads the same either way.
+    QByteArray chunk;
+    bool valid = true;
+    QStringDecoder stateful(QStringDecoder::Utf8);
+    while (valid) {
+        chunk = m_file.read(ChunkSize);
+        if (chunk.isEmpty())
+            break;
+        (void)QString(stateful(chunk));
+        valid = !stateful.hasError();
+    }
+    if (m_file.error() != QFileDevice::NoError)
+        throw AppError(DeviceIoError, QStringLiteral("ファイルを読めません: %1").arg(m_file.errorString()));
+    (void)QString(stateful(QByteArray()));
+    // A sequence cut off at the very end of the file also makes it invalid.
+    if (valid && stateful.hasError())
+        valid = false;
+    if (!m_file.seek(0))
+        throw AppError(DeviceIoError, QStringLiteral("ファイルを読めません: %1").arg(m_file.errorString()));
+    return valid ? TextCodec::Encoding::Utf8 : TextCodec::Encoding::Cp932;
+}
+
+bool SourceReader::fill() {
+    if (m_eof)
+        return false;
+    m_buffer.resize(ChunkSize);
+    const qint64 n = m_file.read(m_buffer.data(), ChunkSize);
+    if (n < 0)
+        throw AppError(DeviceIoError, QStringLiteral("ファイルを読めません: %1").arg(m_file.errorString()));
+    m_buffer.resize(n);
+    m_position = 0;
+    if (n == 0)
+        m_eof = true;
+    return n > 0;
+}
+
+bool SourceReader::next(QString& line) {
+    m_line.clear();
+    m_tooLong = false;
+    bool any = false;
+    for (;;) {
+        if (m_position >= m_buffer.size() && !fill()) {
+            if (!any)
+                return false;
+            break;
+        }
+        any = true;
+        const char* data = m_buffer.constData();
+        const qsizetype size = m_buffer.size();
+        qsizetype end = m_position;
+        while (end < size && data[end] != '\n' && data[end] != '\r')
+            ++end;
+        const qsizetype take = end - m_position;
+        if (!m_tooLong) {
+            if (m_line.size() + take > MaxLineBytes) {
+                m_line.append(data + m_position, MaxLineBytes - m_line.size());
+                m_tooLong = true;
+            } else {
+                m_line.append(data + m_position, take);
+            }
+        }
+        m_position = end;
+        if (end == size)
+            continue;
+        // A line end: CR LF counts once, even when the LF is in the next chunk.
+        const char ending = data[end];
+        ++m_position;
+        if (ending == '\r') {
+            if (m_position >= m_buffer.size())
+                fill();
+            if (m_position < m_buffer.size() && m_buffer.constData()[m_position] == '\n')
+                ++m_position;
+        }
+        break;
+    }
+    ++m_lineNumber;
+    line = m_decoder.decode(m_line.constData(), static_cast<std::size_t>(m_line.size()));
+    return true;
+}

@@ -1,0 +1,19 @@
+#include "platform/Application.h"
+
+namespace {
+QString& titleSlot() {
+    static QString t;
+    return t;
+}
+} // namespace
+
+namespace Application {
+
+QString title() { return titleSlot(); }
+void setTitle(const QString& t) { titleSlot() = t; }
+
+int major() { return VORQUEL_VERSION_MAJOR; }
+int minor() { return VORQUEL_VERSION_MINOR; }
+int revision() { return VORQUEL_VERSION_REVISION; }
+
+} // namespace Application

@@ -1,0 +1,75 @@
+#include "platform/TextCodec.h"
+
+#include "platform/AppError.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+
+#include <vector>
+
+namespace TextCodec {
+
+void ConverterClose::operator()(UConverter* c) const { ucnv_close(c); }
+
+Converter openCp932() {
+    UErrorCode status = U_ZERO_ERROR;
+    // Windows-31J, not plain Shift_JIS: byte 0x5C must stay a backslash.
+    Converter c(ucnv_open("windows-31j", &status));
+    if (U_FAILURE(status) || !c)
+        throw AppError(static_cast<std::int32_t>(status),
+                       QStringLiteral("Code page 932 is not available: %1").arg(u_errorName(status)));
+    return c;
+}
+
+std::int16_t cp932Code(char32_t character) {
+    static Converter converter = [] {
+        Converter c = openCp932();
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_setFromUCallBack(c.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+        return c;
+    }();
+    UChar units[2];
+    int32_t length = 0;
+    if (character > 0xFFFF) {
+        units[0] = static_cast<UChar>(0xD800 + ((character - 0x10000) >> 10));
+        units[1] = static_cast<UChar>(0xDC00 + ((character - 0x10000) & 0x3FF));
+        length = 2;
+    } else {
+        units[0] = static_cast<UChar>(character);
+        length = 1;
+    }
+    char bytes[8];
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_reset(converter.get());
+    const int32_t n = ucnv_fromUChars(converter.get(), bytes, sizeof bytes, units, length, &status);
+    if (U_FAILURE(status) || n < 1 || n > 2)
+        return 63;
+    if (n == 1)
+        return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]));
+    const int code = static_cast<unsigned char>(bytes[0]) * 256 + static_cast<unsigned char>(bytes[1]);
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(code));
+}
+
+LineDecoder::LineDecoder(Encoding encoding) : m_encoding(encoding) {
+    if (m_encoding == Encoding::Cp932)
+        m_cp932 = openCp932();
+}
+
+QString LineDecoder::decode(const char* bytes, std::size_t size) {
+    if (m_encoding == Encoding::Utf8)
+        return QString::fromUtf8(bytes, static_cast<qsizetype>(size));
+    // A line's bytes never hold more characters than bytes.
+    QString out(static_cast<qsizetype>(size), Qt::Uninitialized);
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_reset(m_cp932.get());
+    const int32_t n = ucnv_toUChars(m_cp932.get(), reinterpret_cast<UChar*>(out.data()),
+                                    static_cast<int32_t>(out.size()), bytes, static_cast<int32_t>(size),
+                                    &status);
+    if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
+        throw AppError(static_cast<std::int32_t>(status),
+                       QStringLiteral("Text could not be decoded: %1").arg(u_errorName(status)));
+    out.truncate(n);
+    return out;
+}
+
+} // namespace TextCodec

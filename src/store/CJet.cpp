@@ -1,0 +1,128 @@
+#include "store/CJet.h"
+
+#include "app/Globals.h"
+#include "app/ReportThenEnd.h"
+#include "platform/AppError.h"
+#include "store/FilePattern.h"
+#include "store/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// The engine's numbers for these two misuses.
+constexpr int ObjectNotSet = 91;
+constexpr int InvalidArgument = 3001;
+
+std::unique_ptr<Database> openStore(const QString& path) {
+    auto db = std::make_unique<Database>(path, Database::Mode::OpenExisting);
+    // Reading the schema version makes SQLite read the header now, so a damaged
+    // or foreign file fails here; an empty file is a database without a schema,
+    // which is no store either.
+    Database::Statement st = db->prepare(QStringLiteral("PRAGMA schema_version"));
+    const int rc = sqlite3_step(st.get());
+    db->check(rc);
+    if (rc != SQLITE_ROW || sqlite3_column_int(st.get(), 0) == 0)
+        throw AppError(SQLITE_NOTADB, QStringLiteral("The file is not a declaration store: %1").arg(path));
+    return db;
+}
+
+std::unique_ptr<Recordset> snapshot(Database& db, const QString& sql) {
+    Database::Statement st = db.prepare(sql);
+    const int columns = sqlite3_column_count(st.get());
+    std::vector<std::vector<QVariant>> rows;
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        std::vector<QVariant> row;
+        row.reserve(static_cast<std::size_t>(columns));
+        for (int i = 0; i < columns; ++i) {
+            switch (sqlite3_column_type(st.get(), i)) {
+            case SQLITE_INTEGER:
+                row.emplace_back(static_cast<qlonglong>(sqlite3_column_int64(st.get(), i)));
+                break;
+            case SQLITE_FLOAT:
+                row.emplace_back(sqlite3_column_double(st.get(), i));
+                break;
+            case SQLITE_NULL:
+                row.emplace_back();
+                break;
+            default: {
+                const auto* text = static_cast<const QChar*>(sqlite3_column_text16(st.get(), i));
+                row.emplace_back(QString(text, sqlite3_column_bytes16(st.get(), i) / 2));
+            }
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    db.check(rc);
+    return std::make_unique<Recordset>(std::move(rows));
+}
+
+void replaceFile(const QString& from, const QString& to) {
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
+                            ec);
+    if (ec)
+        throw AppError(ec.value(), QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(ec.message()), to));
+}
+
+} // namespace
+
+bool CJet::FileExist(const QString& argPathName) { return FilePattern::matchesAnyFile(argPathName); }
+
+Database& CJet::Connect() {
+    return trapped(QStringLiteral("CJet.Connect"), [this]() -> Database& {
+        if (!m_db)
+            m_db = openStore(gMdbPath);
+        return *m_db;
+    });
+}
+
+std::unique_ptr<Recordset> CJet::GetRecordset(const QString& argSource, std::int16_t argType) {
+    return trapped(QStringLiteral("CJet.GetRecordset"), [&] {
+        if (!m_db)
+            throw AppError(ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+        if (argType != dbOpenSnapshot)
+            throw AppError(InvalidArgument, QStringLiteral("Invalid argument."));
+        return snapshot(*m_db, argSource);
+    });
+}
+
+void CJet::Disconnect() { m_db.reset(); }
+
+void CJet::CreateMDB() {
+    trapped(QStringLiteral("CJet.CreateMDB"), [this] {
+        // A connection to the file being replaced would go on reading the old one.
+        m_db.reset();
+        // The new store is built beside the old one and renamed over it, so the
+        // file is always either the old store or a complete new one: a store
+        // without its tables would fail at every start.
+        const QFileInfo target(gMdbPath);
+        const QString temporary = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                                  QStringLiteral(".") +
+                                  QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) +
+                                  QStringLiteral(".tmp");
+        try {
+            {
+                Database db(temporary, Database::Mode::CreateNew);
+                db.execute(QStringLiteral("BEGIN"));
+                for (const QString& statement : Schema::createStatements())
+                    db.execute(statement);
+                db.execute(QStringLiteral("COMMIT"));
+            }
+            replaceFile(temporary, gMdbPath);
+        } catch (...) {
+            QFile::remove(temporary);
+            QFile::remove(temporary + QStringLiteral("-journal"));
+            throw;
+        }
+    });
+}

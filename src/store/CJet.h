@@ -1,0 +1,32 @@
+#pragma once
+
+#include "store/Database.h"
+#include "store/Recordset.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+// All access to the declaration store at gMdbPath. Holds at most one
+// connection; opening, querying and re-creating report their own failures
+// and end the program.
+class CJet {
+public:
+    // Recordset types of the engine that callers name.
+    static constexpr std::int16_t dbOpenTable = 1;
+    static constexpr std::int16_t dbOpenSnapshot = 4;
+
+    bool FileExist(const QString& argPathName);
+    // Opens the existing store unless a connection is held; returns the held one.
+    Database& Connect();
+    std::unique_ptr<Recordset> GetRecordset(const QString& argSource, std::int16_t argType);
+    void Disconnect();
+    // Replaces the store with an empty one holding the four tables.
+    void CreateMDB();
+
+    bool isConnected() const { return m_db != nullptr; }
+
+private:
+    std::unique_ptr<Database> m_db;
+};

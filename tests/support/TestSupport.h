@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/MessagePresenter.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace TestSupport {
+
+// Records every box and answers from a queue (OK when the queue is empty).
+class RecordingPresenter : public MessagePresenter {
+public:
+    int show(const MessageBoxRequest& box) override;
+
+    std::vector<MessageBoxRequest> boxes;
+    std::vector<int> pointersSeen; // the mouse pointer while each box was open
+    std::deque<int> answers;
+};
+
+// Installs a RecordingPresenter, makes ending the program throw
+// ProgramEnd::Ended, sets the application title, points gMdbPath into a
+// fresh temporary folder, and undoes all that afterwards.
+class ProgramFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    RecordingPresenter& boxes() { return *m_presenter; }
+    QString folder() const { return m_dir->path(); }
+    // Writes bytes to a file in the temporary folder and returns its path.
+    QString writeFile(const QString& name, const QByteArray& bytes) const;
+
+private:
+    RecordingPresenter* m_presenter = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// The real-world declaration file in the shared data folder.
+QString sharedDeclarationFile();
+
+} // namespace TestSupport
