@@ -39,9 +39,13 @@ std::int32_t CMsg::ExitApplication() {
     return Question(Application::title() + QStringLiteral("を終了しますよぉ。"));
 }
 
-void CMsg::Error(const QString& argMessage) { showFramed(StyleError, argMessage); }
+void CMsg::Error(const QString& argMessage) {
+    showFramed(StyleError, argMessage);
+}
 
-void CMsg::Procedure(const QString& name) { m_procedure = name; }
+void CMsg::Procedure(const QString& name) {
+    m_procedure = name;
+}
 
 QString CMsg::systemErrorText() const {
     const AppError& error = ErrorState::current();
@@ -51,8 +55,14 @@ QString CMsg::systemErrorText() const {
            QStringLiteral("[Procedure] = ") + m_procedure + CrLf;
 }
 
-void CMsg::SystemError() { showFramed(StyleError, systemErrorText()); }
+void CMsg::SystemError() {
+    showFramed(StyleError, systemErrorText());
+}
 
-std::int32_t CMsg::Question(const QString& argMsg) { return showFramed(StyleQuestion, argMsg); }
+std::int32_t CMsg::Question(const QString& argMsg) {
+    return showFramed(StyleQuestion, argMsg);
+}
 
-void CMsg::Information(const QString& argMessage) { showFramed(StyleInformation, argMessage); }
+void CMsg::Information(const QString& argMessage) {
+    showFramed(StyleInformation, argMessage);
+}

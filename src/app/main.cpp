@@ -9,7 +9,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Application::setTitle(LoadResString(102));
-    QMessageBox::information(nullptr, Application::title(),
-                             QStringLiteral("The main window is not built yet. Use vorquel-cli in the same folder."));
+    QMessageBox::information(
+        nullptr, Application::title(),
+        QStringLiteral("The main window is not built yet. Use vorquel-cli in the same folder."));
     return 0;
 }

@@ -78,7 +78,9 @@ QString storePath(const Arguments& args) {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Vorquel.mdb"));
 }
 
-void installConsoleMessages() { Messages::setPresenter(std::make_unique<ConsolePresenter>()); }
+void installConsoleMessages() {
+    Messages::setPresenter(std::make_unique<ConsolePresenter>());
+}
 
 void printOut(const QString& text) {
     const QByteArray bytes = text.toUtf8();

@@ -21,7 +21,8 @@ constexpr int Overflow = 6;
 } // namespace
 
 ConversionRun::ConversionRun()
-    : TableNames{QStringLiteral("Api"), QStringLiteral("Const"), QStringLiteral("Type"), QStringLiteral("TypeItem")} {}
+    : TableNames{QStringLiteral("Api"), QStringLiteral("Const"), QStringLiteral("Type"),
+                 QStringLiteral("TypeItem")} {}
 
 void ConversionRun::run(const QString& sourcePath) {
     MousePointer::set(MousePointer::Hourglass);
@@ -87,7 +88,9 @@ void ConversionRun::ReadSource(SourceReader& reader) {
     }
 }
 
-LineClass ConversionRun::ClassifyLine(const QString& line) { return classify(line, InType); }
+LineClass ConversionRun::ClassifyLine(const QString& line) {
+    return classify(line, InType);
+}
 
 QString ConversionRun::ExtractName(const QString& line, LineClass lineClass) {
     return extractName(line, lineClass);
@@ -125,8 +128,8 @@ void ConversionRun::StoreLine(const QString& line) {
         append(lineClass, static_cast<std::int16_t>(i + 1), code, name, cut[i]);
 }
 
-void ConversionRun::append(LineClass lineClass, std::int16_t idKid, std::int16_t prefixCode, const QString& name,
-                           const QString& define) {
+void ConversionRun::append(LineClass lineClass, std::int16_t idKid, std::int16_t prefixCode,
+                           const QString& name, const QString& define) {
     const auto index = static_cast<std::size_t>(lineClass);
     TableRecordset& rs = *TableRecordsets[index];
     rs.AddNew();

@@ -45,7 +45,9 @@ std::optional<QStringView> nameText(QStringView line, LineClass lineClass) {
     return std::nullopt;
 }
 
-bool isIdentifierChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c.isSurrogate(); }
+bool isIdentifierChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c.isSurrogate();
+}
 
 } // namespace
 

@@ -23,7 +23,8 @@ constexpr int PathFileAccessError = 75;
     if (!info.exists())
         throw AppError(FileNotFound, QStringLiteral("ファイルが見つかりません: %1").arg(path));
     if (info.isDir())
-        throw AppError(PathFileAccessError, QStringLiteral("フォルダはファイルとして読めません: %1").arg(path));
+        throw AppError(PathFileAccessError,
+                       QStringLiteral("フォルダはファイルとして読めません: %1").arg(path));
     if (!info.isReadable() || file.error() == QFileDevice::PermissionsError)
         throw AppError(PermissionDenied, QStringLiteral("ファイルを読む権限がありません: %1").arg(path));
     throw AppError(PathFileAccessError,

@@ -9,11 +9,21 @@ QString& titleSlot() {
 
 namespace Application {
 
-QString title() { return titleSlot(); }
-void setTitle(const QString& t) { titleSlot() = t; }
+QString title() {
+    return titleSlot();
+}
+void setTitle(const QString& t) {
+    titleSlot() = t;
+}
 
-int major() { return VORQUEL_VERSION_MAJOR; }
-int minor() { return VORQUEL_VERSION_MINOR; }
-int revision() { return VORQUEL_VERSION_REVISION; }
+int major() {
+    return VORQUEL_VERSION_MAJOR;
+}
+int minor() {
+    return VORQUEL_VERSION_MINOR;
+}
+int revision() {
+    return VORQUEL_VERSION_REVISION;
+}
 
 } // namespace Application

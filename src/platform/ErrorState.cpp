@@ -9,8 +9,14 @@ AppError& slot() {
 
 namespace ErrorState {
 
-void record(const AppError& error) { slot() = error; }
-const AppError& current() { return slot(); }
-void clear() { slot() = AppError(0, QString()); }
+void record(const AppError& error) {
+    slot() = error;
+}
+const AppError& current() {
+    return slot();
+}
+void clear() {
+    slot() = AppError(0, QString());
+}
 
 } // namespace ErrorState

@@ -27,6 +27,8 @@ void setPresenter(std::unique_ptr<MessagePresenter> presenter) {
     slot() = presenter ? std::move(presenter) : std::make_unique<StderrPresenter>();
 }
 
-MessagePresenter& presenter() { return *slot(); }
+MessagePresenter& presenter() {
+    return *slot();
+}
 
 } // namespace Messages

@@ -12,7 +12,9 @@ std::function<void(int)>& hook() {
 
 namespace MousePointer {
 
-int get() { return gPointer; }
+int get() {
+    return gPointer;
+}
 
 void set(int pointer) {
     gPointer = pointer;
@@ -20,6 +22,8 @@ void set(int pointer) {
         hook()(pointer);
 }
 
-void setDisplayHook(std::function<void(int)> h) { hook() = std::move(h); }
+void setDisplayHook(std::function<void(int)> h) {
+    hook() = std::move(h);
+}
 
 } // namespace MousePointer

@@ -13,7 +13,9 @@ ProgramEnd::Ender& ender() {
 
 namespace ProgramEnd {
 
-void setEnder(Ender e) { ender() = std::move(e); }
+void setEnder(Ender e) {
+    ender() = std::move(e);
+}
 
 void throwOnEnd() {
     setEnder([](int code) { throw Ended{code}; });

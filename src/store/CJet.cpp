@@ -68,15 +68,17 @@ std::unique_ptr<Recordset> snapshot(Database& db, const QString& sql) {
 
 void replaceFile(const QString& from, const QString& to) {
     std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
-                            ec);
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
+                            std::filesystem::path(to.toStdU16String()), ec);
     if (ec)
         throw AppError(ec.value(), QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(ec.message()), to));
 }
 
 } // namespace
 
-bool CJet::FileExist(const QString& argPathName) { return FilePattern::matchesAnyFile(argPathName); }
+bool CJet::FileExist(const QString& argPathName) {
+    return FilePattern::matchesAnyFile(argPathName);
+}
 
 Database& CJet::Connect() {
     return trapped(QStringLiteral("CJet.Connect"), [this]() -> Database& {
@@ -96,7 +98,9 @@ std::unique_ptr<Recordset> CJet::GetRecordset(const QString& argSource, std::int
     });
 }
 
-void CJet::Disconnect() { m_db.reset(); }
+void CJet::Disconnect() {
+    m_db.reset();
+}
 
 void CJet::CreateMDB() {
     trapped(QStringLiteral("CJet.CreateMDB"), [this] {
@@ -106,10 +110,9 @@ void CJet::CreateMDB() {
         // file is always either the old store or a complete new one: a store
         // without its tables would fail at every start.
         const QFileInfo target(gMdbPath);
-        const QString temporary = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                                  QStringLiteral(".") +
-                                  QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) +
-                                  QStringLiteral(".tmp");
+        const QString temporary =
+            target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".") +
+            QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QStringLiteral(".tmp");
         try {
             {
                 Database db(temporary, Database::Mode::CreateNew);

@@ -5,16 +5,22 @@
 
 #include <sqlite3.h>
 
-void Database::Close::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-void Database::Finalize::operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
+void Database::Close::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
+void Database::Finalize::operator()(sqlite3_stmt* st) const {
+    sqlite3_finalize(st);
+}
 
 Database::Database(const QString& path, Mode mode) {
-    const int flags = mode == Mode::CreateNew ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
+    const int flags =
+        mode == Mode::CreateNew ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags | SQLITE_OPEN_EXRESCODE, nullptr);
     m_db.reset(raw);
     if (rc != SQLITE_OK) {
-        const QString message = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString message =
+            raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));
         throw AppError(rc, message + QStringLiteral(": ") + path);
     }
     sqlite3_extended_result_codes(raw, 1);
@@ -34,7 +40,8 @@ void Database::execute(const QString& sql) {
 Database::Statement Database::prepare(const QString& sql) {
     sqlite3_stmt* raw = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(m_db.get(), utf8.constData(), static_cast<int>(utf8.size()), &raw, nullptr);
+    const int rc =
+        sqlite3_prepare_v2(m_db.get(), utf8.constData(), static_cast<int>(utf8.size()), &raw, nullptr);
     Statement st(raw);
     check(rc);
     return st;

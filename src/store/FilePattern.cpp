@@ -7,10 +7,14 @@ namespace {
 
 #ifdef Q_OS_WIN
 constexpr Qt::CaseSensitivity NameCase = Qt::CaseInsensitive;
-bool isSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
+bool isSeparator(QChar c) {
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
 #else
 constexpr Qt::CaseSensitivity NameCase = Qt::CaseSensitive;
-bool isSeparator(QChar c) { return c == QLatin1Char('/'); }
+bool isSeparator(QChar c) {
+    return c == QLatin1Char('/');
+}
 #endif
 
 bool sameChar(QChar a, QChar b) {

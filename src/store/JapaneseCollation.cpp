@@ -21,8 +21,9 @@ UCollator* collator() {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<UCollator, CollatorClose> opened(ucol_open("ja", &status));
         if (U_FAILURE(status))
-            throw AppError(static_cast<int>(status),
-                           QStringLiteral("The Japanese collation is not available: %1").arg(u_errorName(status)));
+            throw AppError(
+                static_cast<int>(status),
+                QStringLiteral("The Japanese collation is not available: %1").arg(u_errorName(status)));
         return opened;
     }();
     return c.get();

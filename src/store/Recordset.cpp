@@ -33,13 +33,14 @@ void Recordset::Close() {
 }
 
 TableRecordset::TableRecordset(Database& db, const QString& table) : m_db(db), m_table(table) {
-    const QString quoted = QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-                           QLatin1Char('"');
+    const QString quoted =
+        QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
     {
         Database::Statement info = db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoted));
         int rc;
         while ((rc = sqlite3_step(info.get())) == SQLITE_ROW)
-            m_columns.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1))));
+            m_columns.push_back(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1))));
         db.check(rc);
     }
     if (m_columns.empty())
@@ -49,8 +50,9 @@ TableRecordset::TableRecordset(Database& db, const QString& table) : m_db(db), m
         names << QLatin1Char('"') + c + QLatin1Char('"');
         parameters << QStringLiteral("?");
     }
-    m_insert = db.prepare(QStringLiteral("INSERT INTO %1(%2) VALUES (%3)")
-                              .arg(quoted, names.join(QLatin1String(", ")), parameters.join(QLatin1String(", "))));
+    m_insert =
+        db.prepare(QStringLiteral("INSERT INTO %1(%2) VALUES (%3)")
+                       .arg(quoted, names.join(QLatin1String(", ")), parameters.join(QLatin1String(", "))));
 }
 
 void TableRecordset::AddNew() {

@@ -9,7 +9,8 @@
 namespace Schema {
 
 inline QStringList tableNames() {
-    return {QStringLiteral("Api"), QStringLiteral("Const"), QStringLiteral("Type"), QStringLiteral("TypeItem")};
+    return {QStringLiteral("Api"), QStringLiteral("Const"), QStringLiteral("Type"),
+            QStringLiteral("TypeItem")};
 }
 
 inline QString declarationTable(const QString& name) {

@@ -50,6 +50,8 @@ QString ProgramFixture::writeFile(const QString& name, const QByteArray& bytes) 
     return path;
 }
 
-QString sharedDeclarationFile() { return QStringLiteral(VORQUEL_SHARED_DATA "/win32api_vb6.txt"); }
+QString sharedDeclarationFile() {
+    return QStringLiteral(VORQUEL_SHARED_DATA "/win32api_vb6.txt");
+}
 
 } // namespace TestSupport
