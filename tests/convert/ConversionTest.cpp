@@ -1,0 +1,216 @@
+#include "app/Globals.h"
+#include "convert/ConversionRun.h"
+#include "platform/MousePointer.h"
+#include "platform/ProgramEnd.h"
+#include "platform/TextCodec.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <unistd.h>
+
+using TestSupport::ProgramFixture;
+
+namespace {
+
+QByteArray toCp932(const QString& text) {
+    QByteArray out;
+    for (QChar c : text) {
+        const auto code = static_cast<std::uint16_t>(TextCodec::cp932Code(c.unicode()));
+        if (code > 0xFF)
+            out.append(static_cast<char>(code >> 8));
+        out.append(static_cast<char>(code & 0xFF));
+    }
+    return out;
+}
+
+} // namespace
+
+class Conversion : public ProgramFixture {
+protected:
+    // Every row of a table, fields joined by "|", in key order.
+    QStringList rows(const QString& table) {
+        gJet.Connect();
+        const bool member = table == QLatin1String("TypeItem");
+        auto rs = gJet.GetRecordset(member ? QStringLiteral("SELECT ID, IDParent, Define FROM TypeItem ORDER BY ID")
+                                           : QStringLiteral("SELECT ID, IDKid, Prefix, Name, Define FROM %1 "
+                                                            "ORDER BY ID, IDKid")
+                                                 .arg(table),
+                                    4);
+        QStringList out;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QStringList fields;
+            for (int i = 0; i < (member ? 3 : 5); ++i)
+                fields << rs->Fields(i).toString();
+            out << fields.join(QLatin1Char('|'));
+        }
+        gJet.Disconnect();
+        return out;
+    }
+
+    ConversionRun convert(const QByteArray& source) {
+        ConversionRun run;
+        run.run(writeFile(QStringLiteral("source.txt"), source));
+        return run;
+    }
+
+    QByteArray storeBytes() {
+        QFile f(gMdbPath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(Conversion, WorkedExample) {
+    const QByteArray source = "' Sample declarations\r\n"
+                              "Declare Function lstrlen Lib \"kernel32\" (ByVal lpString As String) As Long\r\n"
+                              "Declare Sub Sleep Lib \"kernel32\" (ByVal dwMilliseconds As Long)\r\n"
+                              "\r\n"
+                              "Public Const MAX_PATH = 260 ' longest path\r\n"
+                              "Type POINTAPI\r\n"
+                              "\tx As Long\r\n"
+                              "\ty As Long\r\n"
+                              "End Type\r\n";
+    const ConversionRun run = convert(source);
+    EXPECT_TRUE(run.Converted);
+    EXPECT_FALSE(run.InType);
+    EXPECT_EQ(rows(QStringLiteral("Api")),
+              (QStringList{
+                  QStringLiteral("1|1|76|lstrlen|Declare Function lstrlen Lib \"kernel32\" (ByVal lpString As String) "
+                                 "As Long"),
+                  QStringLiteral("2|1|83|Sleep|Declare Sub Sleep Lib \"kernel32\" (ByVal dwMilliseconds As Long)")}));
+    EXPECT_EQ(rows(QStringLiteral("Const")), QStringList{QStringLiteral("1|1|77|MAX_PATH|Public Const MAX_PATH = 260")});
+    EXPECT_EQ(rows(QStringLiteral("Type")), QStringList{QStringLiteral("1|1|80|POINTAPI|Type POINTAPI")});
+    EXPECT_EQ(rows(QStringLiteral("TypeItem")),
+              (QStringList{QStringLiteral("1|1|x As Long"), QStringLiteral("2|1|y As Long")}));
+    EXPECT_TRUE(boxes().boxes.empty());
+    EXPECT_EQ(MousePointer::get(), MousePointer::Default);
+    EXPECT_TRUE(gJet.FileExist(gMdbPath));
+}
+
+TEST_F(Conversion, LongLinesSplitIntoPiecesThatJoinBackExactly) {
+    const QByteArray head = "Declare Function LongOne Lib \"k\" (";
+    QByteArray l255 = "Public Const C255 = \"" + QByteArray(255 - 22, 'x') + "\"";
+    QByteArray l256 = "Public Const C256 = \"" + QByteArray(256 - 22, 'x') + "\"";
+    QByteArray l600 = head + QByteArray(600 - head.size() - 1, ' ') + ")"; // blanks at piece starts
+    ASSERT_EQ(l255.size(), 255);
+    ASSERT_EQ(l256.size(), 256);
+    convert(l255 + "\n" + l256 + "\n" + l600 + "\n");
+
+    const QStringList consts = rows(QStringLiteral("Const"));
+    ASSERT_EQ(consts.size(), 3);
+    EXPECT_TRUE(consts[0].startsWith(QStringLiteral("1|1|67|C255|")));
+    EXPECT_TRUE(consts[1].startsWith(QStringLiteral("2|1|67|C256|")));
+    EXPECT_EQ(consts[2], QStringLiteral("2|2|67|C256|\""));
+    const QStringList api = rows(QStringLiteral("Api"));
+    ASSERT_EQ(api.size(), 3);
+    QString joined;
+    for (int kid = 0; kid < 3; ++kid) {
+        EXPECT_TRUE(api[kid].startsWith(QStringLiteral("1|%1|76|LongOne|").arg(kid + 1)));
+        joined += api[kid].section(QLatin1Char('|'), 4);
+    }
+    EXPECT_EQ(joined, QString::fromLatin1(l600));
+}
+
+TEST_F(Conversion, TypeBlocksCountersAndSkippedLines) {
+    const QByteArray source = "Type A\n"
+                              "\tDeclare Sub NotAFunction ()\n"
+                              "\t\n"                 // empty member: its ID is used, no record
+                              "\t\tnested As Long\n" // one tab stays
+                              "\tEnd Type\n"
+                              "End Type\n"           // outside a block: ignored
+                              "Public Const X=1\n"   // no blank after the name: the identifier is used
+                              "Public Const =2\n"    // no name at all: skipped
+                              "Type B\n"
+                              "\tm As String * " +
+                              QByteArray(300, '9') +
+                              "\n"                   // a member too long for one record: skipped
+                              "\tok As Long\n";      // the file ends inside the block
+    const ConversionRun run = convert(source);
+    EXPECT_TRUE(run.InType);
+    EXPECT_EQ(rows(QStringLiteral("Type")),
+              (QStringList{QStringLiteral("1|1|65|A|Type A"), QStringLiteral("2|1|66|B|Type B")}));
+    EXPECT_EQ(rows(QStringLiteral("TypeItem")),
+              (QStringList{QStringLiteral("1|1|Declare Sub NotAFunction ()"), QStringLiteral("3|1|\tnested As Long"),
+                           QStringLiteral("5|2|ok As Long")}));
+    EXPECT_EQ(rows(QStringLiteral("Const")), QStringList{QStringLiteral("1|1|88|X|Public Const X=1")});
+    EXPECT_EQ(run.skippedCount, 2);
+    ASSERT_EQ(boxes().boxes.size(), 1u);
+    EXPECT_EQ(boxes().boxes[0].style, 64);
+    EXPECT_TRUE(boxes().boxes[0].text.contains(QStringLiteral("8, 10"))) << boxes().boxes[0].text.toStdString();
+}
+
+TEST_F(Conversion, EncodingsAndLineEnds) {
+    const QString text = QStringLiteral("Public Const パス = \"C:\\dir\"\r\nPublic Const B = 2\rPublic Const C = 3\n"
+                                        "Public Const D = 4");
+    const QStringList expected{QStringLiteral("1|1|-31888|パス|Public Const パス = \"C:\\dir\""),
+                               QStringLiteral("2|1|66|B|Public Const B = 2"),
+                               QStringLiteral("3|1|67|C|Public Const C = 3"),
+                               QStringLiteral("4|1|68|D|Public Const D = 4")};
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"code page 932", toCp932(text)},
+        {"UTF-8", text.toUtf8()},
+        {"UTF-8 with BOM", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+    };
+    for (const auto& c : cases) {
+        convert(c.bytes);
+        EXPECT_EQ(rows(QStringLiteral("Const")), expected) << c.what;
+    }
+    // Bytes that are no text become U+FFFD and the run goes on.
+    convert(QByteArray("Public Const Z = \"\x81\x20\"\r\nPublic Const Y = 1\r\n"));
+    EXPECT_EQ(rows(QStringLiteral("Const")).size(), 2);
+}
+
+TEST_F(Conversion, EmptySourceGivesFourEmptyTables) {
+    const ConversionRun run = convert(QByteArray());
+    EXPECT_TRUE(run.Converted);
+    for (const char* t : {"Api", "Const", "Type", "TypeItem"})
+        EXPECT_TRUE(rows(QLatin1String(t)).isEmpty()) << t;
+}
+
+TEST_F(Conversion, ASourceThatCannotBeOpenedLeavesTheStoreAlone) {
+    convert("Public Const KEEP = 1\r\n");
+    const QByteArray before = storeBytes();
+    ASSERT_FALSE(before.isEmpty());
+
+    QStringList sources{folder(), folder() + QStringLiteral("/missing.txt"), folder() + QStringLiteral("/*.txt")};
+    if (geteuid() != 0) {
+        const QString locked = writeFile(QStringLiteral("locked.txt"), "Public Const X = 1\r\n");
+        QFile::setPermissions(locked, QFileDevice::WriteOwner);
+        sources << locked;
+    }
+    for (const QString& source : sources) {
+        boxes().boxes.clear();
+        MousePointer::set(MousePointer::Default);
+        ConversionRun run;
+        run.run(source);
+        EXPECT_FALSE(run.Converted) << source.toStdString();
+        ASSERT_EQ(boxes().boxes.size(), 1u);
+        EXPECT_EQ(boxes().boxes[0].style, 0);
+        EXPECT_EQ(boxes().boxes[0].title, QStringLiteral("Vorquel"));
+        EXPECT_TRUE(boxes().boxes[0].text.contains(QRegularExpression(QStringLiteral("\\(\\d+\\)$"))))
+            << boxes().boxes[0].text.toStdString();
+        EXPECT_EQ(storeBytes(), before);
+    }
+}
+
+TEST_F(Conversion, TheRealDeclarationFile) {
+    const QString source = TestSupport::sharedDeclarationFile();
+    if (!QFileInfo::exists(source))
+        GTEST_SKIP() << "no shared declaration file";
+    ConversionRun run;
+    run.run(source);
+    ASSERT_TRUE(run.Converted);
+    // Its constants are written "Const", which is not read by design.
+    EXPECT_EQ(run.recordCounts[1], 0);
+    EXPECT_EQ(run.IdCounters[2], 419);
+    EXPECT_GE(run.IdCounters[0], 1543);
+    gJet.Connect();
+    auto rs = gJet.GetRecordset(
+        QStringLiteral("SELECT COUNT(*) FROM Api WHERE IDKid = 1 AND (Define NOT LIKE 'Declare%' OR Prefix NOT BETWEEN 65 AND 90)"), 4);
+    EXPECT_EQ(rs->Fields(0).toInt(), 0);
+}

@@ -1,0 +1,199 @@
+#include "app/Globals.h"
+#include "platform/AppError.h"
+#include "platform/ProgramEnd.h"
+#include "store/Database.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+using TestSupport::ProgramFixture;
+
+namespace {
+
+QString reportedProcedure(const MessageBoxRequest& box) {
+    const qsizetype at = box.text.indexOf(QStringLiteral("[Procedure] = "));
+    return at < 0 ? QString() : box.text.mid(at + 14).trimmed();
+}
+
+QString reportedCode(const MessageBoxRequest& box) {
+    const qsizetype at = box.text.indexOf(QStringLiteral("[Code] = "));
+    return at < 0 ? QString() : box.text.mid(at + 9).section(QLatin1Char('\r'), 0, 0);
+}
+
+} // namespace
+
+class Store : public ProgramFixture {
+protected:
+    // Ends with the report naming the given procedure.
+    template <typename F> void expectReportedEnd(F&& f, const QString& procedure) {
+        EXPECT_THROW(f(), ProgramEnd::Ended);
+        ASSERT_FALSE(boxes().boxes.empty());
+        EXPECT_EQ(boxes().boxes.back().style, 48);
+        EXPECT_EQ(reportedProcedure(boxes().boxes.back()), procedure);
+    }
+
+    QStringList names(const QString& sql) {
+        gJet.Connect();
+        auto rs = gJet.GetRecordset(sql, 4);
+        QStringList out;
+        for (; !rs->Eof(); rs->MoveNext())
+            out << rs->Fields(1).toString();
+        rs->Close();
+        gJet.Disconnect();
+        return out;
+    }
+};
+
+TEST_F(Store, FileExistTakesWindowsWildcardsInTheLastComponentOnly) {
+    writeFile(QStringLiteral("decl.txt"), "x");
+    writeFile(QStringLiteral(".hidden"), "x");
+    writeFile(QStringLiteral("br[a]ce.txt"), "x");
+    QDir(folder()).mkdir(QStringLiteral("sub.dir"));
+    QDir(folder()).mkdir(QStringLiteral("wild*"));
+
+    const struct {
+        QString pattern;
+        bool exists;
+    } cases[] = {
+        {QStringLiteral("decl.txt"), true},
+        {QStringLiteral("DECL.TXT"), false}, // names are case-sensitive here
+        {QStringLiteral("*.txt"), true},
+        {QStringLiteral("d?cl.txt"), true},
+        {QStringLiteral("d?l.txt"), false},
+        {QStringLiteral("*"), true},
+        {QStringLiteral(".hid*"), true},
+        {QStringLiteral("br[a]ce.txt"), true}, // brackets are literal
+        {QStringLiteral("b[r]*"), false},
+        {QStringLiteral("sub.dir"), false}, // directories never count
+        {QStringLiteral("sub.*"), false},
+        {QStringLiteral("missing.txt"), false},
+        {QStringLiteral("wild*/decl.txt"), false}, // a star in a folder is literal
+        {QStringLiteral(""), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(gJet.FileExist(c.pattern.isEmpty() ? c.pattern : folder() + QLatin1Char('/') + c.pattern),
+                  c.exists)
+            << c.pattern.toStdString();
+    EXPECT_FALSE(gJet.FileExist(folder() + QStringLiteral("/")));
+    EXPECT_FALSE(gJet.FileExist(QStringLiteral("/no/such/folder/*")));
+    EXPECT_TRUE(boxes().boxes.empty());
+}
+
+TEST_F(Store, CreateMDBMakesTheFourTablesAndConnectReusesOneConnection) {
+    gJet.CreateMDB();
+    EXPECT_FALSE(gJet.isConnected());
+    Database& first = gJet.Connect();
+    Database& second = gJet.Connect();
+    EXPECT_EQ(&first, &second);
+    for (const char* table : {"Api", "Const", "Type", "TypeItem"}) {
+        auto rs = gJet.GetRecordset(QStringLiteral("SELECT COUNT(*), 0 FROM %1").arg(QLatin1String(table)), 4);
+        EXPECT_EQ(rs->Fields(0).toInt(), 0) << table;
+    }
+    gJet.Disconnect();
+    gJet.Disconnect(); // a second one is harmless and silent
+    EXPECT_TRUE(boxes().boxes.empty());
+    // No leftovers of the build beside the store.
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Vorquel.mdb")});
+}
+
+TEST_F(Store, CreateMDBReplacesAnOldFileWhole) {
+    writeFile(QStringLiteral("Vorquel.mdb"), QByteArray(5000, 'z'));
+    gJet.CreateMDB();
+    gJet.Connect();
+    EXPECT_EQ(gJet.GetRecordset(QStringLiteral("SELECT COUNT(*) FROM Api"), 4)->Fields(0).toInt(), 0);
+}
+
+TEST_F(Store, ConnectRefusesWhatIsNotAStoreAndCreatesNothing) {
+    QByteArray randomBytes(4096, '\0');
+    for (int i = 0; i < randomBytes.size(); ++i)
+        randomBytes[i] = static_cast<char>((i * 7919 + 13) % 251);
+    const struct {
+        const char* what;
+        std::optional<QByteArray> content;
+    } cases[] = {{"missing", std::nullopt}, {"empty", QByteArray()}, {"random bytes", randomBytes},
+                 {"text", QByteArray("Declare Function x Lib \"y\" ()\r\n")}};
+    for (const auto& c : cases) {
+        QFile::remove(gMdbPath);
+        if (c.content)
+            writeFile(QStringLiteral("Vorquel.mdb"), *c.content);
+        expectReportedEnd([] { gJet.Connect(); }, QStringLiteral("CJet.Connect"));
+        EXPECT_FALSE(gJet.isConnected()) << c.what;
+        EXPECT_EQ(QFileInfo(gMdbPath).exists(), c.content.has_value()) << c.what;
+        if (c.content) {
+            QFile f(gMdbPath);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), *c.content) << c.what << ": the file must be left as it was";
+        }
+    }
+}
+
+TEST_F(Store, QueriesThatCannotRunAreReportedAsGetRecordset) {
+    expectReportedEnd([] { gJet.GetRecordset(QStringLiteral("SELECT 1"), 4); }, QStringLiteral("CJet.GetRecordset"));
+    EXPECT_EQ(reportedCode(boxes().boxes.back()), QStringLiteral("91"));
+
+    // A database of some other program opens, and its first query fails.
+    {
+        Database foreign(gMdbPath, Database::Mode::CreateNew);
+        foreign.execute(QStringLiteral("CREATE TABLE Other(x)"));
+    }
+    gJet.Connect();
+    expectReportedEnd([] { gJet.GetRecordset(QStringLiteral("SELECT ID, Name FROM Api"), 4); },
+                      QStringLiteral("CJet.GetRecordset"));
+}
+
+TEST_F(Store, CreateMDBThatCannotWriteIsReportedAndKeepsTheOldStore) {
+    // The store's place is taken by a folder: nothing can be renamed onto it.
+    QDir(folder()).mkdir(QStringLiteral("Vorquel.mdb"));
+    expectReportedEnd([] { gJet.CreateMDB(); }, QStringLiteral("CJet.CreateMDB"));
+    EXPECT_TRUE(QFileInfo(gMdbPath).isDir());
+
+    gMdbPath = folder() + QStringLiteral("/no/such/folder/Vorquel.mdb");
+    expectReportedEnd([] { gJet.CreateMDB(); }, QStringLiteral("CJet.CreateMDB"));
+
+    if (geteuid() != 0) { // root writes into read-only folders anyway
+        gMdbPath = folder() + QStringLiteral("/ro/Vorquel.mdb");
+        QDir(folder()).mkdir(QStringLiteral("ro"));
+        gJet.CreateMDB();
+        QFile::setPermissions(folder() + QStringLiteral("/ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        expectReportedEnd([] { gJet.CreateMDB(); }, QStringLiteral("CJet.CreateMDB"));
+        QFile::setPermissions(folder() + QStringLiteral("/ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                    QFileDevice::ExeOwner);
+        gJet.Connect();
+        EXPECT_EQ(gJet.GetRecordset(QStringLiteral("SELECT COUNT(*) FROM Api"), 4)->Fields(0).toInt(), 0);
+    }
+}
+
+TEST_F(Store, NamesSortByJapaneseRulesAndFieldsKeepTheirWidths) {
+    gJet.CreateMDB();
+    Database& db = gJet.Connect();
+    TableRecordset api(db, QStringLiteral("Api"));
+    int id = 0;
+    for (const char* name : {"AC", "ad", "ab", "Ab"}) {
+        api.AddNew();
+        api.Fields(QStringLiteral("ID")) = ++id;
+        api.Fields(QStringLiteral("IDKid")) = 1;
+        api.Fields(QStringLiteral("Prefix")) = 65;
+        api.Fields(QStringLiteral("Name")) = QString::fromLatin1(name);
+        api.Fields(QStringLiteral("Define")) = QString(255, QLatin1Char('x'));
+        api.Update();
+    }
+    api.AddNew();
+    api.Fields(QStringLiteral("ID")) = ++id;
+    api.Fields(QStringLiteral("IDKid")) = 1;
+    api.Fields(QStringLiteral("Define")) = QString(256, QLatin1Char('x'));
+    EXPECT_THROW(api.Update(), AppError);
+    api.AddNew();
+    api.Fields(QStringLiteral("ID")) = 1; // the key (ID, IDKid) is taken
+    api.Fields(QStringLiteral("IDKid")) = 1;
+    EXPECT_THROW(api.Update(), AppError);
+    EXPECT_THROW(api.Fields(QStringLiteral("NoSuchField")), AppError);
+    gJet.Disconnect();
+
+    // Lower and upper case stand together, not upper case first.
+    EXPECT_EQ(names(QStringLiteral("SELECT DISTINCT ID, Name FROM Api WHERE Prefix = 65 ORDER BY Name")),
+              (QStringList{QStringLiteral("ab"), QStringLiteral("Ab"), QStringLiteral("AC"), QStringLiteral("ad")}));
+}
