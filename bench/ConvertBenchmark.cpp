@@ -62,8 +62,9 @@ int childBaseline(const QString& store, const QString& target) {
     {
         Database db(store, Database::Mode::OpenExisting);
         for (int t = 0; t < 4; ++t) {
-            const QString sql = t == 3 ? QStringLiteral("SELECT ID, IDParent, 0, '', Define FROM TypeItem")
-                                       : QStringLiteral("SELECT ID, IDKid, Prefix, Name, Define FROM %1").arg(names[t]);
+            const QString sql =
+                t == 3 ? QStringLiteral("SELECT ID, IDParent, 0, '', Define FROM TypeItem")
+                       : QStringLiteral("SELECT ID, IDKid, Prefix, Name, Define FROM %1").arg(names[t]);
             Database::Statement st = db.prepare(sql);
             while (sqlite3_step(st.get()) == SQLITE_ROW) {
                 auto text = [&](int i) {
@@ -85,10 +86,10 @@ int childBaseline(const QString& store, const QString& target) {
     qint64 rows = 0;
     db.execute(QStringLiteral("BEGIN"));
     for (int t = 0; t < 4; ++t) {
-        Database::Statement insert =
-            db.prepare(t == 3 ? QStringLiteral("INSERT INTO TypeItem(ID, IDParent, Define) VALUES (?, ?, ?)")
-                              : QStringLiteral("INSERT INTO %1(ID, IDKid, Prefix, Name, Define) VALUES (?, ?, ?, ?, ?)")
-                                    .arg(names[t]));
+        Database::Statement insert = db.prepare(
+            t == 3 ? QStringLiteral("INSERT INTO TypeItem(ID, IDParent, Define) VALUES (?, ?, ?)")
+                   : QStringLiteral("INSERT INTO %1(ID, IDKid, Prefix, Name, Define) VALUES (?, ?, ?, ?, ?)")
+                         .arg(names[t]));
         for (const Row& r : tables[t]) {
             sqlite3_bind_int64(insert.get(), 1, r.id);
             sqlite3_bind_int64(insert.get(), 2, r.idKidOrParent);
@@ -150,8 +151,8 @@ int main(int argc, char** argv) {
     // disturbed by whatever else the machine does.
     const int repeats = args.size() > 1 ? args[1].toInt() : 3;
     QTemporaryDir dir;
-    std::printf("%-8s %10s %10s %12s %12s %10s %12s %12s %8s\n", "file", "lines", "MB", "convert s", "lines/s",
-                "peak MiB", "baseline s", "base MiB", "ratio");
+    std::printf("%-8s %10s %10s %12s %12s %10s %12s %12s %8s\n", "file", "lines", "MB", "convert s",
+                "lines/s", "peak MiB", "baseline s", "base MiB", "ratio");
     for (int scale : {1, 100}) {
         const QString source = dir.filePath(QStringLiteral("decl-%1.txt").arg(scale));
         const DeclarationGenerator::Summary summary = DeclarationGenerator(scale).write(source);
@@ -161,7 +162,8 @@ int main(int argc, char** argv) {
             const Figures c = child({QStringLiteral("--child-convert"), source, store});
             if (i == 0 || c.seconds < best.seconds)
                 best = c;
-            const Figures b = child({QStringLiteral("--child-baseline"), store, store + QStringLiteral(".base")});
+            const Figures b =
+                child({QStringLiteral("--child-baseline"), store, store + QStringLiteral(".base")});
             if (i == 0 || b.seconds < base.seconds)
                 base = b;
         }
@@ -172,6 +174,7 @@ int main(int argc, char** argv) {
                     base.peak / 1024.0, best.seconds / base.seconds);
         QFile::remove(source);
     }
-    std::printf("goal: conversion within 1.5x the baseline; peak memory of the conversion the same for both sizes\n");
+    std::printf(
+        "goal: conversion within 1.5x the baseline; peak memory of the conversion the same for both sizes\n");
     return 0;
 }

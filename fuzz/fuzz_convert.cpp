@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gJet.Connect();
     for (const char* table : {"Api", "Const", "Type"}) {
         auto rs = gJet.GetRecordset(
-            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE length(Define) > 255 OR length(Name) > 255 OR Name = ''")
+            QStringLiteral(
+                "SELECT COUNT(*) FROM %1 WHERE length(Define) > 255 OR length(Name) > 255 OR Name = ''")
                 .arg(QLatin1String(table)),
             4);
         if (rs->Fields(0).toInt() != 0)

@@ -47,7 +47,8 @@ TEST_F(MessageService, BoxesShowTheDefaultPointerAndRestoreTheCallers) {
 }
 
 TEST_F(MessageService, SystemErrorReportIsExactByteForByte) {
-    const QString header = QStringLiteral("ｼｽﾃﾑｴﾗｰが発生しましたぁ。Ｖｏｒｑｕｅｌ開発チームに連絡してくだしゃい。\r\n\r\n");
+    const QString header =
+        QStringLiteral("ｼｽﾃﾑｴﾗｰが発生しましたぁ。Ｖｏｒｑｕｅｌ開発チームに連絡してくだしゃい。\r\n\r\n");
     // Never set: the procedure line is empty.
     ErrorState::record(AppError(3024, QStringLiteral("a\r\nb")));
     gMsg.SystemError();

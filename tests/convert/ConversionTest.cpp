@@ -34,11 +34,12 @@ protected:
     QStringList rows(const QString& table) {
         gJet.Connect();
         const bool member = table == QLatin1String("TypeItem");
-        auto rs = gJet.GetRecordset(member ? QStringLiteral("SELECT ID, IDParent, Define FROM TypeItem ORDER BY ID")
-                                           : QStringLiteral("SELECT ID, IDKid, Prefix, Name, Define FROM %1 "
-                                                            "ORDER BY ID, IDKid")
-                                                 .arg(table),
-                                    4);
+        auto rs =
+            gJet.GetRecordset(member ? QStringLiteral("SELECT ID, IDParent, Define FROM TypeItem ORDER BY ID")
+                                     : QStringLiteral("SELECT ID, IDKid, Prefix, Name, Define FROM %1 "
+                                                      "ORDER BY ID, IDKid")
+                                           .arg(table),
+                              4);
         QStringList out;
         for (; !rs->Eof(); rs->MoveNext()) {
             QStringList fields;
@@ -63,24 +64,28 @@ protected:
 };
 
 TEST_F(Conversion, WorkedExample) {
-    const QByteArray source = "' Sample declarations\r\n"
-                              "Declare Function lstrlen Lib \"kernel32\" (ByVal lpString As String) As Long\r\n"
-                              "Declare Sub Sleep Lib \"kernel32\" (ByVal dwMilliseconds As Long)\r\n"
-                              "\r\n"
-                              "Public Const MAX_PATH = 260 ' longest path\r\n"
-                              "Type POINTAPI\r\n"
-                              "\tx As Long\r\n"
-                              "\ty As Long\r\n"
-                              "End Type\r\n";
+    const QByteArray source =
+        "' Sample declarations\r\n"
+        "Declare Function lstrlen Lib \"kernel32\" (ByVal lpString As String) As Long\r\n"
+        "Declare Sub Sleep Lib \"kernel32\" (ByVal dwMilliseconds As Long)\r\n"
+        "\r\n"
+        "Public Const MAX_PATH = 260 ' longest path\r\n"
+        "Type POINTAPI\r\n"
+        "\tx As Long\r\n"
+        "\ty As Long\r\n"
+        "End Type\r\n";
     const ConversionRun run = convert(source);
     EXPECT_TRUE(run.Converted);
     EXPECT_FALSE(run.InType);
     EXPECT_EQ(rows(QStringLiteral("Api")),
               (QStringList{
-                  QStringLiteral("1|1|76|lstrlen|Declare Function lstrlen Lib \"kernel32\" (ByVal lpString As String) "
-                                 "As Long"),
-                  QStringLiteral("2|1|83|Sleep|Declare Sub Sleep Lib \"kernel32\" (ByVal dwMilliseconds As Long)")}));
-    EXPECT_EQ(rows(QStringLiteral("Const")), QStringList{QStringLiteral("1|1|77|MAX_PATH|Public Const MAX_PATH = 260")});
+                  QStringLiteral(
+                      "1|1|76|lstrlen|Declare Function lstrlen Lib \"kernel32\" (ByVal lpString As String) "
+                      "As Long"),
+                  QStringLiteral(
+                      "2|1|83|Sleep|Declare Sub Sleep Lib \"kernel32\" (ByVal dwMilliseconds As Long)")}));
+    EXPECT_EQ(rows(QStringLiteral("Const")),
+              QStringList{QStringLiteral("1|1|77|MAX_PATH|Public Const MAX_PATH = 260")});
     EXPECT_EQ(rows(QStringLiteral("Type")), QStringList{QStringLiteral("1|1|80|POINTAPI|Type POINTAPI")});
     EXPECT_EQ(rows(QStringLiteral("TypeItem")),
               (QStringList{QStringLiteral("1|1|x As Long"), QStringLiteral("2|1|y As Long")}));
@@ -119,31 +124,33 @@ TEST_F(Conversion, TypeBlocksCountersAndSkippedLines) {
                               "\t\n"                 // empty member: its ID is used, no record
                               "\t\tnested As Long\n" // one tab stays
                               "\tEnd Type\n"
-                              "End Type\n"           // outside a block: ignored
-                              "Public Const X=1\n"   // no blank after the name: the identifier is used
-                              "Public Const =2\n"    // no name at all: skipped
+                              "End Type\n"         // outside a block: ignored
+                              "Public Const X=1\n" // no blank after the name: the identifier is used
+                              "Public Const =2\n"  // no name at all: skipped
                               "Type B\n"
                               "\tm As String * " +
                               QByteArray(300, '9') +
-                              "\n"                   // a member too long for one record: skipped
-                              "\tok As Long\n";      // the file ends inside the block
+                              "\n"              // a member too long for one record: skipped
+                              "\tok As Long\n"; // the file ends inside the block
     const ConversionRun run = convert(source);
     EXPECT_TRUE(run.InType);
     EXPECT_EQ(rows(QStringLiteral("Type")),
               (QStringList{QStringLiteral("1|1|65|A|Type A"), QStringLiteral("2|1|66|B|Type B")}));
     EXPECT_EQ(rows(QStringLiteral("TypeItem")),
-              (QStringList{QStringLiteral("1|1|Declare Sub NotAFunction ()"), QStringLiteral("3|1|\tnested As Long"),
-                           QStringLiteral("5|2|ok As Long")}));
+              (QStringList{QStringLiteral("1|1|Declare Sub NotAFunction ()"),
+                           QStringLiteral("3|1|\tnested As Long"), QStringLiteral("5|2|ok As Long")}));
     EXPECT_EQ(rows(QStringLiteral("Const")), QStringList{QStringLiteral("1|1|88|X|Public Const X=1")});
     EXPECT_EQ(run.skippedCount, 2);
     ASSERT_EQ(boxes().boxes.size(), 1u);
     EXPECT_EQ(boxes().boxes[0].style, 64);
-    EXPECT_TRUE(boxes().boxes[0].text.contains(QStringLiteral("8, 10"))) << boxes().boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes().boxes[0].text.contains(QStringLiteral("8, 10")))
+        << boxes().boxes[0].text.toStdString();
 }
 
 TEST_F(Conversion, EncodingsAndLineEnds) {
-    const QString text = QStringLiteral("Public Const パス = \"C:\\dir\"\r\nPublic Const B = 2\rPublic Const C = 3\n"
-                                        "Public Const D = 4");
+    const QString text =
+        QStringLiteral("Public Const パス = \"C:\\dir\"\r\nPublic Const B = 2\rPublic Const C = 3\n"
+                       "Public Const D = 4");
     const QStringList expected{QStringLiteral("1|1|-31888|パス|Public Const パス = \"C:\\dir\""),
                                QStringLiteral("2|1|66|B|Public Const B = 2"),
                                QStringLiteral("3|1|67|C|Public Const C = 3"),
@@ -177,7 +184,8 @@ TEST_F(Conversion, ASourceThatCannotBeOpenedLeavesTheStoreAlone) {
     const QByteArray before = storeBytes();
     ASSERT_FALSE(before.isEmpty());
 
-    QStringList sources{folder(), folder() + QStringLiteral("/missing.txt"), folder() + QStringLiteral("/*.txt")};
+    QStringList sources{folder(), folder() + QStringLiteral("/missing.txt"),
+                        folder() + QStringLiteral("/*.txt")};
     if (geteuid() != 0) {
         const QString locked = writeFile(QStringLiteral("locked.txt"), "Public Const X = 1\r\n");
         QFile::setPermissions(locked, QFileDevice::WriteOwner);
@@ -210,7 +218,8 @@ TEST_F(Conversion, TheRealDeclarationFile) {
     EXPECT_EQ(run.IdCounters[2], 419);
     EXPECT_GE(run.IdCounters[0], 1543);
     gJet.Connect();
-    auto rs = gJet.GetRecordset(
-        QStringLiteral("SELECT COUNT(*) FROM Api WHERE IDKid = 1 AND (Define NOT LIKE 'Declare%' OR Prefix NOT BETWEEN 65 AND 90)"), 4);
+    auto rs = gJet.GetRecordset(QStringLiteral("SELECT COUNT(*) FROM Api WHERE IDKid = 1 AND (Define NOT "
+                                               "LIKE 'Declare%' OR Prefix NOT BETWEEN 65 AND 90)"),
+                                4);
     EXPECT_EQ(rs->Fields(0).toInt(), 0);
 }

@@ -16,7 +16,9 @@ struct LineCase {
     bool inTypeAfter;
 };
 
-std::ostream& operator<<(std::ostream& os, const LineCase& c) { return os << '"' << c.raw << '"'; }
+std::ostream& operator<<(std::ostream& os, const LineCase& c) {
+    return os << '"' << c.raw << '"';
+}
 
 class Lines : public ::testing::TestWithParam<LineCase> {};
 
@@ -41,15 +43,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The worked example.
         LineCase{"' Sample declarations", false, nullptr, 0, "", false},
-        LineCase{"Declare Function lstrlen Lib \"kernel32\" Alias \"lstrlenA\" (ByVal lpString As String) As Long",
-                 false,
-                 "Declare Function lstrlen Lib \"kernel32\" Alias \"lstrlenA\" (ByVal lpString As String) As Long", 0,
-                 "lstrlen", false},
+        LineCase{
+            "Declare Function lstrlen Lib \"kernel32\" Alias \"lstrlenA\" (ByVal lpString As String) As Long",
+            false,
+            "Declare Function lstrlen Lib \"kernel32\" Alias \"lstrlenA\" (ByVal lpString As String) As Long",
+            0, "lstrlen", false},
         LineCase{"Declare Sub Sleep Lib \"kernel32\" (ByVal dwMilliseconds As Long)", false,
                  "Declare Sub Sleep Lib \"kernel32\" (ByVal dwMilliseconds As Long)", 0, "Sleep", false},
         LineCase{"", false, nullptr, 0, "", false},
-        LineCase{"Public Const MAX_PATH = 260 ' longest path", false, "Public Const MAX_PATH = 260", 1, "MAX_PATH",
-                 false},
+        LineCase{"Public Const MAX_PATH = 260 ' longest path", false, "Public Const MAX_PATH = 260", 1,
+                 "MAX_PATH", false},
         LineCase{"Type POINTAPI", false, "Type POINTAPI", 2, "POINTAPI", true},
         LineCase{"\tx As Long", true, "x As Long", 3, "", true},
         LineCase{"End Type", true, "End Type", 4, "", false},
@@ -62,10 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"\t\tDeclare Sub A Lib \"k\" ()", false, "\tDeclare Sub A Lib \"k\" ()", 4, "", false},
         LineCase{"\t\tx As Long", true, "\tx As Long", 3, "", true},
         LineCase{"\t  Declare Sub A Lib \"k\" ()", false, "  Declare Sub A Lib \"k\" ()", 4, "", false},
-        LineCase{"\t", true, "", 3, "", true},
-        LineCase{"\t   ", false, "", 4, "", false},
+        LineCase{"\t", true, "", 3, "", true}, LineCase{"\t   ", false, "", 4, "", false},
         // Only the exact openings count outside a type.
-        LineCase{"Private Declare Sub A Lib \"k\" ()", false, "Private Declare Sub A Lib \"k\" ()", 4, "", false},
+        LineCase{"Private Declare Sub A Lib \"k\" ()", false, "Private Declare Sub A Lib \"k\" ()", 4, "",
+                 false},
         LineCase{"Public Type RECT", false, "Public Type RECT", 4, "", false},
         LineCase{"Const A = 1", false, "Const A = 1", 4, "", false},
         LineCase{"Global Const A = 1", false, "Global Const A = 1", 4, "", false},
@@ -78,10 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"\tEnd Type", true, "End Type", 4, "", false},
         // Names.
         LineCase{"Type Two Words", false, "Type Two Words", 2, "Two Words", true},
-        LineCase{"Declare Function lower Lib \"k\" () As Long", false, "Declare Function lower Lib \"k\" () As Long",
-                 0, "lower", false},
-        LineCase{"Declare Function F(ByVal a As Long) As Long", false, "Declare Function F(ByVal a As Long) As Long",
-                 0, "F(ByVal", false},
+        LineCase{"Declare Function lower Lib \"k\" () As Long", false,
+                 "Declare Function lower Lib \"k\" () As Long", 0, "lower", false},
+        LineCase{"Declare Function F(ByVal a As Long) As Long", false,
+                 "Declare Function F(ByVal a As Long) As Long", 0, "F(ByVal", false},
         LineCase{"Public Const X=1", false, "Public Const X=1", 1, "", false},
         LineCase{"Declare Something", false, "Declare Something", 0, "", false},
         LineCase{"Public ConstX = 1", false, "Public ConstX = 1", 1, "", false}));
@@ -92,16 +95,14 @@ TEST(LineRules, IdentifierFallbackForNamesTheCutGivesNothing) {
         LineClass lc;
         const char* name;
     } cases[] = {
-        {"Public Const X=1", Constant, "X"},
-        {"Public Const  Y = 2", Constant, "Y"},
-        {"Declare Function F", Function, "F"},
-        {"Declare Sub 関数_1(", Function, "関数_1"},
-        {"Declare Something", Function, ""},
-        {"Public ConstX = 1", Constant, ""},
+        {"Public Const X=1", Constant, "X"},   {"Public Const  Y = 2", Constant, "Y"},
+        {"Declare Function F", Function, "F"}, {"Declare Sub 関数_1(", Function, "関数_1"},
+        {"Declare Something", Function, ""},   {"Public ConstX = 1", Constant, ""},
         {"Public Const =1", Constant, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(identifierAfterKeyword(QString::fromUtf8(c.line), c.lc), QString::fromUtf8(c.name)) << c.line;
+        EXPECT_EQ(identifierAfterKeyword(QString::fromUtf8(c.line), c.lc), QString::fromUtf8(c.name))
+            << c.line;
 }
 
 TEST(LineRules, PrefixIsTheCodePage932CodeOfTheUpperCasedFirstCharacter) {
@@ -109,10 +110,10 @@ TEST(LineRules, PrefixIsTheCodePage932CodeOfTheUpperCasedFirstCharacter) {
         const char* name;
         int code;
     } cases[] = {
-        {"lstrlen", 76},  {"MAX_PATH", 77}, {"_x", 95},       {"1st", 49},
-        {"\\x", 92},      {"ｱｲ", 0xB1},     {"あ", -32096},   // 0x82A0 read as signed
-        {"ａbc", -32160}, // full-width a upper-cases to Ａ, 0x8260
-        {"😀", 63},       // nothing in the code page: "?"
+        {"lstrlen", 76},  {"MAX_PATH", 77}, {"_x", 95},     {"1st", 49},
+        {"\\x", 92},      {"ｱｲ", 0xB1},     {"あ", -32096}, // 0x82A0 read as signed
+        {"ａbc", -32160},                                   // full-width a upper-cases to Ａ, 0x8260
+        {"😀", 63},                                          // nothing in the code page: "?"
     };
     for (const auto& c : cases)
         EXPECT_EQ(prefix(QString::fromUtf8(c.name)), c.code) << c.name;

@@ -90,14 +90,16 @@ TEST_F(Store, CreateMDBMakesTheFourTablesAndConnectReusesOneConnection) {
     Database& second = gJet.Connect();
     EXPECT_EQ(&first, &second);
     for (const char* table : {"Api", "Const", "Type", "TypeItem"}) {
-        auto rs = gJet.GetRecordset(QStringLiteral("SELECT COUNT(*), 0 FROM %1").arg(QLatin1String(table)), 4);
+        auto rs =
+            gJet.GetRecordset(QStringLiteral("SELECT COUNT(*), 0 FROM %1").arg(QLatin1String(table)), 4);
         EXPECT_EQ(rs->Fields(0).toInt(), 0) << table;
     }
     gJet.Disconnect();
     gJet.Disconnect(); // a second one is harmless and silent
     EXPECT_TRUE(boxes().boxes.empty());
     // No leftovers of the build beside the store.
-    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Vorquel.mdb")});
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Vorquel.mdb")});
 }
 
 TEST_F(Store, CreateMDBReplacesAnOldFileWhole) {
@@ -114,7 +116,9 @@ TEST_F(Store, ConnectRefusesWhatIsNotAStoreAndCreatesNothing) {
     const struct {
         const char* what;
         std::optional<QByteArray> content;
-    } cases[] = {{"missing", std::nullopt}, {"empty", QByteArray()}, {"random bytes", randomBytes},
+    } cases[] = {{"missing", std::nullopt},
+                 {"empty", QByteArray()},
+                 {"random bytes", randomBytes},
                  {"text", QByteArray("Declare Function x Lib \"y\" ()\r\n")}};
     for (const auto& c : cases) {
         QFile::remove(gMdbPath);
@@ -132,7 +136,8 @@ TEST_F(Store, ConnectRefusesWhatIsNotAStoreAndCreatesNothing) {
 }
 
 TEST_F(Store, QueriesThatCannotRunAreReportedAsGetRecordset) {
-    expectReportedEnd([] { gJet.GetRecordset(QStringLiteral("SELECT 1"), 4); }, QStringLiteral("CJet.GetRecordset"));
+    expectReportedEnd([] { gJet.GetRecordset(QStringLiteral("SELECT 1"), 4); },
+                      QStringLiteral("CJet.GetRecordset"));
     EXPECT_EQ(reportedCode(boxes().boxes.back()), QStringLiteral("91"));
 
     // A database of some other program opens, and its first query fails.
@@ -158,10 +163,11 @@ TEST_F(Store, CreateMDBThatCannotWriteIsReportedAndKeepsTheOldStore) {
         gMdbPath = folder() + QStringLiteral("/ro/Vorquel.mdb");
         QDir(folder()).mkdir(QStringLiteral("ro"));
         gJet.CreateMDB();
-        QFile::setPermissions(folder() + QStringLiteral("/ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(folder() + QStringLiteral("/ro"),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         expectReportedEnd([] { gJet.CreateMDB(); }, QStringLiteral("CJet.CreateMDB"));
-        QFile::setPermissions(folder() + QStringLiteral("/ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                    QFileDevice::ExeOwner);
+        QFile::setPermissions(folder() + QStringLiteral("/ro"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         gJet.Connect();
         EXPECT_EQ(gJet.GetRecordset(QStringLiteral("SELECT COUNT(*) FROM Api"), 4)->Fields(0).toInt(), 0);
     }
@@ -195,5 +201,6 @@ TEST_F(Store, NamesSortByJapaneseRulesAndFieldsKeepTheirWidths) {
 
     // Lower and upper case stand together, not upper case first.
     EXPECT_EQ(names(QStringLiteral("SELECT DISTINCT ID, Name FROM Api WHERE Prefix = 65 ORDER BY Name")),
-              (QStringList{QStringLiteral("ab"), QStringLiteral("Ab"), QStringLiteral("AC"), QStringLiteral("ad")}));
+              (QStringList{QStringLiteral("ab"), QStringLiteral("Ab"), QStringLiteral("AC"),
+                           QStringLiteral("ad")}));
 }

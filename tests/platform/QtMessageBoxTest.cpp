@@ -1,0 +1,99 @@
+#include "app/Globals.h"
+#include "platform/Application.h"
+#include "platform/MousePointer.h"
+#include "platform/QtMessagePresenter.h"
+#include "platform/QtMousePointer.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct Seen {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    bool defaultIsOk = false;
+    bool overrideCursor = true;
+};
+
+// Answers the next box from the event loop, as a user would, and notes what it showed.
+void answerNextBox(Seen& seen, std::function<void(QMessageBox*)> answer) {
+    QTimer::singleShot(0, [&seen, answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.buttons = static_cast<int>(box->buttons().size());
+        seen.defaultIsOk = box->defaultButton() == box->button(QMessageBox::Ok);
+        seen.overrideCursor = QGuiApplication::overrideCursor() != nullptr;
+        answer(box);
+    });
+}
+
+class RealBoxes : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Messages::setPresenter(std::make_unique<QtMessagePresenter>());
+        QtMousePointer::install();
+        Application::setTitle(QStringLiteral("Vorquel"));
+    }
+};
+
+TEST_F(RealBoxes, QuestionAnswersOkOnlyForOk) {
+    const struct {
+        const char* how;
+        std::function<void(QMessageBox*)> answer;
+        int expected;
+    } cases[] = {
+        {"Enter", [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Return); }, 1},
+        {"Escape", [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }, 2},
+        {"close box", [](QMessageBox* b) { b->close(); }, 2},
+        {"Cancel", [](QMessageBox* b) { b->button(QMessageBox::Cancel)->click(); }, 2},
+    };
+    for (const auto& c : cases) {
+        Seen seen;
+        answerNextBox(seen, c.answer);
+        EXPECT_EQ(gMsg.Question(QStringLiteral("続けますか")), c.expected) << c.how;
+        EXPECT_EQ(seen.title, QStringLiteral("Vorquel"));
+        EXPECT_EQ(seen.text, QStringLiteral("続けますか"));
+        EXPECT_EQ(seen.icon, QMessageBox::Warning);
+        EXPECT_EQ(seen.buttons, 2);
+        EXPECT_TRUE(seen.defaultIsOk);
+    }
+}
+
+TEST_F(RealBoxes, NotesAndErrorsHaveOneButtonAndTheirIcon) {
+    Seen error, note;
+    answerNextBox(error, [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); });
+    gMsg.Error(QStringLiteral("e"));
+    answerNextBox(note, [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Return); });
+    gMsg.Information(QStringLiteral("i"));
+    EXPECT_EQ(error.icon, QMessageBox::Warning);
+    EXPECT_EQ(error.buttons, 1);
+    EXPECT_EQ(note.icon, QMessageBox::Information);
+    EXPECT_EQ(note.buttons, 1);
+}
+
+TEST_F(RealBoxes, TheHourglassMakesWayForTheBoxAndComesBack) {
+    MousePointer::set(MousePointer::Hourglass);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    Seen seen;
+    answerNextBox(seen, [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Return); });
+    gMsg.ExitApplication();
+    EXPECT_FALSE(seen.overrideCursor);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    MousePointer::set(MousePointer::Default);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
