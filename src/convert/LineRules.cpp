@@ -134,6 +134,12 @@ qsizetype characterCount(const QString& text) {
 
 std::vector<QString> pieces(const QString& line) {
     std::vector<QString> out;
+    // Most lines fit one piece: share the line itself rather than copy it.
+    if (line.size() <= PieceLength) {
+        if (!line.isEmpty())
+            out.push_back(line);
+        return out;
+    }
     qsizetype start = 0;
     while (start < line.size()) {
         qsizetype end = start;

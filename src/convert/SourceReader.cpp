@@ -3,7 +3,6 @@
 #include "platform/AppError.h"
 
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace {
 
@@ -48,22 +47,17 @@ TextCodec::Encoding SourceReader::detectEncoding() {
     }
     // One pass over the file to see whether it is all valid UTF-8; a plain
     // ASCII file reads the same either way.
-    QByteArray chunk;
-    bool valid = true;
-    QStringDecoder stateful(QStringDecoder::Utf8);
-    while (valid) {
-        chunk = m_file.read(ChunkSize);
-        if (chunk.isEmpty())
+    TextCodec::Utf8Validator validator;
+    QByteArray chunk(ChunkSize, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = m_file.read(chunk.data(), ChunkSize);
+        if (n < 0)
+            throw AppError(DeviceIoError,
+                           QStringLiteral("ファイルを読めません: %1").arg(m_file.errorString()));
+        if (n == 0 || !validator.feed(chunk.constData(), static_cast<std::size_t>(n)))
             break;
-        (void)QString(stateful(chunk));
-        valid = !stateful.hasError();
     }
-    if (m_file.error() != QFileDevice::NoError)
-        throw AppError(DeviceIoError, QStringLiteral("ファイルを読めません: %1").arg(m_file.errorString()));
-    (void)QString(stateful(QByteArray()));
-    // A sequence cut off at the very end of the file also makes it invalid.
-    if (valid && stateful.hasError())
-        valid = false;
+    const bool valid = validator.finish();
     if (!m_file.seek(0))
         throw AppError(DeviceIoError, QStringLiteral("ファイルを読めません: %1").arg(m_file.errorString()));
     return valid ? TextCodec::Encoding::Utf8 : TextCodec::Encoding::Cp932;

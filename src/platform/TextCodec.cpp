@@ -3,9 +3,25 @@
 #include "platform/AppError.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 
 #include <vector>
+
+namespace {
+
+// ICU puts U+001A for some bad bytes of this code page; we want the one
+// replacement character everywhere, so a bad byte is always visible as such.
+void toReplacementCharacter(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
+                            UConverterCallbackReason reason, UErrorCode* err) {
+    if (reason > UCNV_IRREGULAR)
+        return;
+    static const UChar replacement = 0xFFFD;
+    *err = U_ZERO_ERROR;
+    ucnv_cbToUWriteUChars(args, &replacement, 1, 0, err);
+}
+
+} // namespace
 
 namespace TextCodec {
 
@@ -52,9 +68,46 @@ std::int16_t cp932Code(char32_t character) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(code));
 }
 
+bool Utf8Validator::feed(const char* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size && m_valid; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (m_pending > 0) {
+            if (b < m_low || b > m_high)
+                return m_valid = false;
+            m_low = 0x80;
+            m_high = 0xBF;
+            --m_pending;
+            continue;
+        }
+        if (b < 0x80)
+            continue;
+        if (b >= 0xC2 && b <= 0xDF) {
+            m_pending = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            m_pending = 2;
+            if (b == 0xE0)
+                m_low = 0xA0; // overlong
+            else if (b == 0xED)
+                m_high = 0x9F; // surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            m_pending = 3;
+            if (b == 0xF0)
+                m_low = 0x90; // overlong
+            else if (b == 0xF4)
+                m_high = 0x8F; // past U+10FFFF
+        } else {
+            return m_valid = false;
+        }
+    }
+    return m_valid;
+}
+
 LineDecoder::LineDecoder(Encoding encoding) : m_encoding(encoding) {
-    if (m_encoding == Encoding::Cp932)
+    if (m_encoding == Encoding::Cp932) {
         m_cp932 = openCp932();
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_setToUCallBack(m_cp932.get(), toReplacementCharacter, nullptr, nullptr, nullptr, &status);
+    }
 }
 
 QString LineDecoder::decode(const char* bytes, std::size_t size) {

@@ -29,6 +29,22 @@ std::int16_t cp932Code(char32_t character);
 
 enum class Encoding { Utf8, Cp932 };
 
+// Tells whether a byte stream, fed in chunks of any size, is well-formed
+// UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
+class Utf8Validator {
+public:
+    // False once anything invalid has been seen.
+    bool feed(const char* bytes, std::size_t size);
+    // False when the stream is invalid or ends inside a sequence.
+    bool finish() const { return m_valid && m_pending == 0; }
+
+private:
+    bool m_valid = true;
+    int m_pending = 0;          // continuation bytes still expected
+    unsigned char m_low = 0x80; // range allowed for the next continuation byte
+    unsigned char m_high = 0xBF;
+};
+
 // Decodes one line of bytes. Invalid bytes become U+FFFD.
 class LineDecoder {
 public:

@@ -50,6 +50,7 @@ TableRecordset::TableRecordset(Database& db, const QString& table) : m_db(db), m
         names << QLatin1Char('"') + c + QLatin1Char('"');
         parameters << QStringLiteral("?");
     }
+    m_texts.resize(m_columns.size());
     m_insert =
         db.prepare(QStringLiteral("INSERT INTO %1(%2) VALUES (%3)")
                        .arg(quoted, names.join(QLatin1String(", ")), parameters.join(QLatin1String(", "))));
@@ -61,6 +62,11 @@ void TableRecordset::AddNew() {
 }
 
 TableRecordset::Field TableRecordset::Fields(const QString& name) {
+    // Field names are matched without regard to case, as the engine does; the
+    // exact spelling is tried first since that is what callers write.
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i] == name)
+            return Field(*this, static_cast<int>(i) + 1);
     for (std::size_t i = 0; i < m_columns.size(); ++i)
         if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
             return Field(*this, static_cast<int>(i) + 1);
@@ -73,8 +79,10 @@ TableRecordset::Field& TableRecordset::Field::operator=(std::int64_t value) {
 }
 
 TableRecordset::Field& TableRecordset::Field::operator=(const QString& value) {
-    m_owner.m_db.check(sqlite3_bind_text16(m_owner.m_insert.get(), m_parameter, value.utf16(),
-                                           static_cast<int>(value.size() * 2), SQLITE_TRANSIENT));
+    QString& kept = m_owner.m_texts[static_cast<std::size_t>(m_parameter - 1)];
+    kept = value;
+    m_owner.m_db.check(sqlite3_bind_text16(m_owner.m_insert.get(), m_parameter, kept.utf16(),
+                                           static_cast<int>(kept.size() * 2), SQLITE_STATIC));
     return *this;
 }
 

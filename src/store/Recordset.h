@@ -58,5 +58,8 @@ private:
     Database& m_db;
     QString m_table;
     std::vector<QString> m_columns;
+    // Texts of the new record, kept alive until it is written so SQLite can
+    // read them in place.
+    std::vector<QString> m_texts;
     Database::Statement m_insert;
 };
