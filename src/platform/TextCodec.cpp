@@ -117,9 +117,15 @@ QString LineDecoder::decode(const char* bytes, std::size_t size) {
     QString out(static_cast<qsizetype>(size), Qt::Uninitialized);
     UErrorCode status = U_ZERO_ERROR;
     ucnv_reset(m_cp932.get());
-    const int32_t n =
-        ucnv_toUChars(m_cp932.get(), reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                      bytes, static_cast<int32_t>(size), &status);
+    int32_t n = ucnv_toUChars(m_cp932.get(), reinterpret_cast<UChar*>(out.data()),
+                              static_cast<int32_t>(out.size()), bytes, static_cast<int32_t>(size), &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        out.resize(n);
+        status = U_ZERO_ERROR;
+        ucnv_reset(m_cp932.get());
+        n = ucnv_toUChars(m_cp932.get(), reinterpret_cast<UChar*>(out.data()),
+                          static_cast<int32_t>(out.size()), bytes, static_cast<int32_t>(size), &status);
+    }
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
         throw AppError(static_cast<std::int32_t>(status),
                        QStringLiteral("Text could not be decoded: %1").arg(u_errorName(status)));

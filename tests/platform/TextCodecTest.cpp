@@ -11,15 +11,15 @@ TEST(Utf8Validator, AcceptsWellFormedTextInAnyChunking) {
     } cases[] = {
         {"", true},
         {"Declare Sub A", true},
-        {"\xE3\x83\x91\xE3\x82\xB9", true},       // パス
-        {"\xF0\x9F\x98\x80", true},               // beyond the BMP
-        {"\xC0\x80", false},                      // overlong NUL
-        {"\xE0\x80\x80", false},                  // overlong
-        {"\xED\xA0\x80", false},                  // a surrogate
-        {"\xF4\x90\x80\x80", false},              // past U+10FFFF
-        {"\x83\x70", false},                      // code page 932 パ
-        {"ok\xE3\x83", false},                    // cut off at the end
-        {"\x80", false},                          // a lone continuation byte
+        {"\xE3\x83\x91\xE3\x82\xB9", true}, // パス
+        {"\xF0\x9F\x98\x80", true},         // beyond the BMP
+        {"\xC0\x80", false},                // overlong NUL
+        {"\xE0\x80\x80", false},            // overlong
+        {"\xED\xA0\x80", false},            // a surrogate
+        {"\xF4\x90\x80\x80", false},        // past U+10FFFF
+        {"\x83\x70", false},                // code page 932 パ
+        {"ok\xE3\x83", false},              // cut off at the end
+        {"\x80", false},                    // a lone continuation byte
     };
     for (const auto& c : cases) {
         for (std::size_t chunk : {std::size_t(1), std::size_t(2), std::size_t(64)}) {
