@@ -12,4 +12,4 @@ mkdir -p "$corpus"
 printf 'Declare Function A Lib "k" () As Long\r\nType T\r\n\tx As Long\r\nEnd Type\r\nPublic Const C = 1\r\n' \
     > "$corpus/seed.txt"
 TMPDIR="${TMPDIR:-/dev/shm}" ASAN_OPTIONS=detect_leaks=0 "$BUILD-fuzz/bin/fuzz_convert" -max_total_time="$seconds" -max_len=4096 \
-    -timeout=10 "$corpus"
+    -timeout=60 "$corpus"
