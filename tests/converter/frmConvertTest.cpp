@@ -87,9 +87,12 @@ TEST_F(ConverterDialog, OpensCentredInItsLayoutWithTheFocusInTheTextBox) {
         EXPECT_TRUE(button(form, 1)->isDefault());
         EXPECT_FALSE(form->windowFlags() & Qt::WindowMinMaxButtonsHint);
 
+        // Centred before its first showing, when the frame that the window
+        // system adds is not known yet: off by at most that frame.
         const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
-        EXPECT_NEAR(form->frameGeometry().center().x(), work.center().x(), 1);
-        EXPECT_NEAR(form->frameGeometry().center().y(), work.center().y(), 1);
+        const QRect frame = form->frameGeometry();
+        EXPECT_NEAR(frame.center().x(), work.center().x(), (frame.width() - form->width()) / 2 + 1);
+        EXPECT_NEAR(frame.center().y(), work.center().y(), (frame.height() - form->height()) / 2 + 1);
 
         EXPECT_EQ(QApplication::focusWidget(), textBox(form));
         EXPECT_EQ(MousePointer::get(), MousePointer::Default);
