@@ -3,6 +3,8 @@
 #include "ModalDriver.h"
 #include "app/Globals.h"
 #include "platform/MousePointer.h"
+#include "platform/ProgramEnd.h"
+#include "platform/Screen.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -202,7 +204,7 @@ TEST_F(ConverterDialog, ASourceThatPassesTheCheckButWillNotOpenKeepsTheDialogOpe
     const QString pattern = folder() + QStringLiteral("/*.txt");
     const bool converted = convertWith([&](frmConvert* form) {
         textBox(form)->setText(pattern);
-        button(form, 1)->click();
+        QTest::mouseClick(button(form, 1), Qt::LeftButton);
         ASSERT_EQ(boxes().boxes.size(), 1u);
         EXPECT_EQ(boxes().boxes.front().style, 0);
         EXPECT_TRUE(form->isVisible());
@@ -264,6 +266,21 @@ TEST_F(ConverterDialog, BrowseFillsInTheChosenPathOrLeavesTheTextAlone) {
         });
         EXPECT_EQ(afterBrowse, choose ? source : QStringLiteral("earlier text"));
     }
+}
+
+TEST_F(ConverterDialog, AnErrorWhilePreparingIsReportedUnderItsNameAndEndsTheProgram) {
+    // A work area too wide to centre on in twips makes the centring fail.
+    Screen::setWorkAreaSource([] { return std::optional<PixelRect>(PixelRect{0, 0, 2000000000, 768}); });
+    struct Restore {
+        ~Restore() { Screen::setWorkAreaSource(nullptr); }
+    } restore;
+    EXPECT_THROW(frmConvert::Convert(), ProgramEnd::Ended);
+    ASSERT_EQ(boxes().boxes.size(), 1u);
+    const QString report = boxes().boxes.front().text;
+    EXPECT_TRUE(report.contains(QStringLiteral("[Procedure] = frmConvert.Convert"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("[Code] = -2147221504"))) << report.toStdString();
+    EXPECT_EQ(boxes().pointersSeen.front(), MousePointer::Default);
+    EXPECT_EQ(frmConvert::instance(), nullptr);
 }
 
 } // namespace
