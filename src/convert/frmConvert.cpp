@@ -167,12 +167,12 @@ void frmConvert::DrawTitle() {
 bool frmConvert::ValidateSource() {
     if (txt0010->text().isEmpty()) {
         gMsg.Error(QStringLiteral("ﾌｧｲﾙ名が入力されてませんがぁ。（＾＾；"));
-        txt0010->setFocus();
+        focusTextBox();
         return false;
     }
     if (!gJet.FileExist(txt0010->text())) {
         gMsg.Error(QStringLiteral("あなたの入力したﾌｧｲﾙ名は存在しませんがぁ。（＾＾；"));
-        txt0010->setFocus();
+        focusTextBox();
         return false;
     }
     return true;
@@ -199,7 +199,7 @@ void frmConvert::cmd0010_Click(std::int16_t index) {
         if (m_run.Converted)
             accept();
         else
-            txt0010->setFocus();
+            focusTextBox();
         break;
     case Cancel:
         reject();
@@ -207,6 +207,16 @@ void frmConvert::cmd0010_Click(std::int16_t index) {
     default:
         break;
     }
+}
+
+void frmConvert::focusTextBox() {
+    const bool entering = focusWidget() != txt0010;
+    txt0010->setFocus();
+    // Right after a message box the dialog may not be the active window yet;
+    // the focus then arrives with its activation, which is no entering, so
+    // the entering is done here.
+    if (entering && !isActiveWindow())
+        txt0010_GotFocus();
 }
 
 void frmConvert::txt0010_GotFocus() {

@@ -37,6 +37,7 @@ private:
     void DrawTitle();
     bool ValidateSource();
     void cmd0010_Click(std::int16_t index);
+    void focusTextBox();
     void txt0010_GotFocus();
     void txt0010_LostFocus();
 
