@@ -32,6 +32,9 @@ std::unique_ptr<Database> openStore(const QString& path) {
     db->check(rc);
     if (rc != SQLITE_ROW || sqlite3_column_int(st.get(), 0) == 0)
         throw AppError(SQLITE_NOTADB, QStringLiteral("The file is not a declaration store: %1").arg(path));
+    // Every listing scans a table of a freshly opened connection: reading the
+    // file through a memory map spares copying each page into the cache.
+    db->execute(QStringLiteral("PRAGMA mmap_size = 268435456"));
     return db;
 }
 

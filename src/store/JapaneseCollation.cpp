@@ -8,6 +8,7 @@
 #include <unicode/ucol.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -29,12 +30,13 @@ UCollator* collator() {
     return c.get();
 }
 
+// Compares UTF-8 as SQLite stores it, so no text is converted or copied on
+// the way: sorting a listing makes thousands of these calls.
 int compare(void*, int lengthA, const void* a, int lengthB, const void* b) {
-    const auto* ua = static_cast<const UChar*>(a);
-    const auto* ub = static_cast<const UChar*>(b);
-    const int32_t na = lengthA / 2;
-    const int32_t nb = lengthB / 2;
-    switch (ucol_strcoll(collator(), ua, na, ub, nb)) {
+    const auto* ua = static_cast<const char*>(a);
+    const auto* ub = static_cast<const char*>(b);
+    UErrorCode status = U_ZERO_ERROR;
+    switch (ucol_strcollUTF8(collator(), ua, lengthA, ub, lengthB, &status)) {
     case UCOL_LESS:
         return -1;
     case UCOL_GREATER:
@@ -42,11 +44,11 @@ int compare(void*, int lengthA, const void* a, int lengthB, const void* b) {
     case UCOL_EQUAL:
         break;
     }
-    const int32_t n = std::min(na, nb);
-    for (int32_t i = 0; i < n; ++i)
-        if (ua[i] != ub[i])
-            return ua[i] < ub[i] ? -1 : 1;
-    return na == nb ? 0 : (na < nb ? -1 : 1);
+    // UTF-8 byte order is code point order.
+    const int n = std::min(lengthA, lengthB);
+    if (const int c = std::memcmp(ua, ub, static_cast<std::size_t>(n)); c != 0)
+        return c < 0 ? -1 : 1;
+    return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
 }
 
 } // namespace
@@ -55,7 +57,7 @@ namespace JapaneseCollation {
 
 void registerOn(sqlite3* db) {
     collator();
-    const int rc = sqlite3_create_collation_v2(db, "japanese", SQLITE_UTF16, nullptr, compare, nullptr);
+    const int rc = sqlite3_create_collation_v2(db, "japanese", SQLITE_UTF8, nullptr, compare, nullptr);
     if (rc != SQLITE_OK)
         throw AppError(rc, QString::fromUtf8(sqlite3_errmsg(db)));
 }
