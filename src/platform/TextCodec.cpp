@@ -6,6 +6,7 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -70,6 +71,18 @@ std::int16_t cp932Code(char32_t character) {
 
 bool Utf8Validator::feed(const char* bytes, std::size_t size) {
     for (std::size_t i = 0; i < size && m_valid; ++i) {
+        // Declaration files are mostly ASCII: pass over it eight bytes at a time.
+        if (m_pending == 0) {
+            while (i + 8 <= size) {
+                std::uint64_t word;
+                std::memcpy(&word, bytes + i, 8);
+                if (word & 0x8080808080808080ULL)
+                    break;
+                i += 8;
+            }
+            if (i >= size)
+                break;
+        }
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (m_pending > 0) {
             if (b < m_low || b > m_high)

@@ -13,8 +13,9 @@ void Database::Finalize::operator()(sqlite3_stmt* st) const {
 }
 
 Database::Database(const QString& path, Mode mode) {
-    const int flags =
-        mode == Mode::CreateNew ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
+    int flags = mode == Mode::CreateNew ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
+    // One thread uses a connection at a time: no locking inside SQLite.
+    flags |= SQLITE_OPEN_NOMUTEX;
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags | SQLITE_OPEN_EXRESCODE, nullptr);
     m_db.reset(raw);

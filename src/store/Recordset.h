@@ -61,5 +61,7 @@ private:
     // Texts of the new record, kept alive until it is written so SQLite can
     // read them in place.
     std::vector<QString> m_texts;
+    // Which fields the new record has been given; the others are written empty.
+    std::vector<bool> m_set;
     Database::Statement m_insert;
 };

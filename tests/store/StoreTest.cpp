@@ -197,6 +197,17 @@ TEST_F(Store, NamesSortByJapaneseRulesAndFieldsKeepTheirWidths) {
     api.Fields(QStringLiteral("IDKid")) = 1;
     EXPECT_THROW(api.Update(), AppError);
     EXPECT_THROW(api.Fields(QStringLiteral("NoSuchField")), AppError);
+    // A new record starts empty: nothing of the one before carries over.
+    api.AddNew();
+    api.Fields(QStringLiteral("ID")) = 99;
+    api.Fields(QStringLiteral("IDKid")) = 1;
+    api.Update();
+    EXPECT_EQ(gJet.GetRecordset(QStringLiteral("SELECT COUNT(*) FROM Api WHERE ID = 99 AND Name IS NULL AND "
+                                               "Prefix IS NULL AND Define IS NULL"),
+                                4)
+                  ->Fields(0)
+                  .toInt(),
+              1);
     gJet.Disconnect();
 
     // Lower and upper case stand together, not upper case first.
