@@ -8,8 +8,8 @@ namespace {
 
 const QHash<int, QString>& table() {
     static const QHash<int, QString> strings = {
-        // The contact named in the system-error report.
-        {101, QStringLiteral("Ｖｏｒｑｕｅｌ開発チーム")},
+        // Who to contact: named in the system-error report and on the start-up screen.
+        {101, QStringLiteral("開発ﾁｰﾑ")},
         {102, QStringLiteral("Vorquel")},
         {103, QStringLiteral("Freeware, as is.")},
         {105, QStringLiteral("Windows 95")},

@@ -10,7 +10,7 @@
 namespace {
 
 TEST(StringTable, FixedTexts) {
-    EXPECT_EQ(LoadResString(101), QStringLiteral("Ｖｏｒｑｕｅｌ開発チーム"));
+    EXPECT_EQ(LoadResString(101), QStringLiteral("開発ﾁｰﾑ"));
     EXPECT_EQ(LoadResString(102), QStringLiteral("Vorquel"));
     EXPECT_EQ(LoadResString(105), QStringLiteral("Windows 95"));
     EXPECT_EQ(LoadResString(200), QStringLiteral("32"));
