@@ -52,16 +52,22 @@ bool isIdentifierChar(QChar c) {
 } // namespace
 
 std::optional<QString> clean(const QString& raw) {
-    QStringView line(raw);
-    const qsizetype quote = line.indexOf(QLatin1Char('\''));
-    if (quote >= 0)
-        line = line.left(quote);
-    QString text = trimSpaces(line);
-    if (text.isEmpty())
+    qsizetype end = raw.indexOf(QLatin1Char('\''));
+    if (end < 0)
+        end = raw.size();
+    qsizetype begin = 0;
+    while (begin < end && raw[begin] == Space)
+        ++begin;
+    while (end > begin && raw[end - 1] == Space)
+        --end;
+    if (begin == end)
         return std::nullopt;
-    if (text.front() == Tab)
-        text.remove(0, 1);
-    return text;
+    if (raw[begin] == Tab)
+        ++begin;
+    // Most lines need no cutting at all: share the line rather than copy it.
+    if (begin == 0 && end == raw.size())
+        return raw;
+    return raw.mid(begin, end - begin);
 }
 
 LineClass classify(const QString& line, bool& inType) {

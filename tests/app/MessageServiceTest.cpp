@@ -47,8 +47,7 @@ TEST_F(MessageService, BoxesShowTheDefaultPointerAndRestoreTheCallers) {
 }
 
 TEST_F(MessageService, SystemErrorReportIsExactByteForByte) {
-    const QString header =
-        QStringLiteral("ｼｽﾃﾑｴﾗｰが発生しましたぁ。開発ﾁｰﾑに連絡してくだしゃい。\r\n\r\n");
+    const QString header = QStringLiteral("ｼｽﾃﾑｴﾗｰが発生しましたぁ。開発ﾁｰﾑに連絡してくだしゃい。\r\n\r\n");
     // Never set: the procedure line is empty.
     ErrorState::record(AppError(3024, QStringLiteral("a\r\nb")));
     gMsg.SystemError();
