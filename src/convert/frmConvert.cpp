@@ -1,6 +1,7 @@
 #include "convert/frmConvert.h"
 
 #include "app/Globals.h"
+#include "platform/Blanks.h"
 #include "app/ReportThenEnd.h"
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
@@ -27,20 +28,6 @@ const QString FontName = QStringLiteral("ＭＳ Ｐゴシック");
 enum Button : std::int16_t { Browse = 0, Ok = 1, Cancel = 2 };
 
 frmConvert* s_instance = nullptr;
-
-bool isBlank(QChar c) {
-    return c == u' ' || c == u'\u3000';
-}
-
-QString trimBlanks(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 // A declaration sheet in the 16 colours: a white page with a folded corner
 // and blue lines of text, drawn at each size rather than scaled.
@@ -224,7 +211,7 @@ void frmConvert::txt0010_GotFocus() {
 }
 
 void frmConvert::txt0010_LostFocus() {
-    const QString trimmed = trimBlanks(txt0010->text());
+    const QString trimmed = Blanks::trim(txt0010->text());
     if (trimmed != txt0010->text())
         txt0010->setText(trimmed);
 }

@@ -1,6 +1,7 @@
 #include "winutil/CComDlg.h"
 
 #include "platform/AppError.h"
+#include "platform/Blanks.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -14,20 +15,6 @@ constexpr QChar Nul(u'\0');
 QString upToNul(const QString& text) {
     const qsizetype end = text.indexOf(Nul);
     return end < 0 ? text : text.left(end);
-}
-
-bool isBlank(QChar c) {
-    return c == u' ' || c == u'\u3000';
-}
-
-QString trimBlanks(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 // "*.*" means every file to the user, while Qt would read it as "names with
@@ -123,5 +110,5 @@ void CComDlg::ShowOpen() {
         return;
     }
     m_cancelButton = false;
-    m_fileName = trimBlanks(chosen.front());
+    m_fileName = Blanks::trim(chosen.front());
 }
