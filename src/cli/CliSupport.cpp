@@ -82,6 +82,12 @@ void installConsoleMessages() {
     Messages::setPresenter(std::make_unique<ConsolePresenter>());
 }
 
+int usageError(const QString& problem, const char* usage) {
+    printErr(QStringLiteral("vorquel-cli: ") + problem);
+    printErr(QString::fromLatin1(usage).trimmed());
+    return ExitUsage;
+}
+
 void printOut(const QString& text) {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);

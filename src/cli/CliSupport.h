@@ -32,6 +32,10 @@ QString storePath(const Arguments& args);
 // Boxes become lines on stderr; ending the program exits with status 1.
 void installConsoleMessages();
 
+// Says what is wrong with the arguments and how the command is used;
+// returns the exit status for wrong usage.
+int usageError(const QString& problem, const char* usage);
+
 void printOut(const QString& text);
 void printErr(const QString& text);
 

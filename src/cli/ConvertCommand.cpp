@@ -20,10 +20,8 @@ int convertCommand(const Arguments& args) {
         return ExitOk;
     }
     if (!args.error.isEmpty() || args.positional.size() != 1 || args.category || args.crlf) {
-        printErr(args.error.isEmpty() ? QStringLiteral("vorquel-cli convert takes one SOURCE")
-                                      : QStringLiteral("vorquel-cli: ") + args.error);
-        printErr(QString::fromLatin1(ConvertUsage).trimmed());
-        return ExitUsage;
+        return usageError(args.error.isEmpty() ? QStringLiteral("convert takes one SOURCE") : args.error,
+                          ConvertUsage);
     }
     gMdbPath = storePath(args);
 

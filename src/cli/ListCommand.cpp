@@ -67,11 +67,8 @@ int listCommand(const Arguments& args) {
     if (problem.isEmpty() &&
         (letter.size() != 1 || letter[0] < QLatin1Char('A') || letter[0] > QLatin1Char('Z')))
         problem = QStringLiteral("LETTER must be one letter from A to Z, not '%1'").arg(args.positional[1]);
-    if (!problem.isEmpty()) {
-        printErr(QStringLiteral("vorquel-cli: ") + problem);
-        printErr(QString::fromLatin1(ListUsage).trimmed());
-        return ExitUsage;
-    }
+    if (!problem.isEmpty())
+        return usageError(problem, ListUsage);
 
     gMdbPath = storePath(args);
     if (!storeIsUsable(gMdbPath))

@@ -34,11 +34,8 @@ int showCommand(const Arguments& args) {
         else
             problem = QStringLiteral("unknown category '%1'").arg(*args.category);
     }
-    if (!problem.isEmpty()) {
-        printErr(QStringLiteral("vorquel-cli: ") + problem);
-        printErr(QString::fromLatin1(ShowUsage).trimmed());
-        return ExitUsage;
-    }
+    if (!problem.isEmpty())
+        return usageError(problem, ShowUsage);
 
     gMdbPath = storePath(args);
     if (!storeIsUsable(gMdbPath))

@@ -2,7 +2,9 @@
 
 namespace Blanks {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\u3000'; }
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\u3000';
+}
 
 QString trim(const QString& text) {
     qsizetype begin = 0;
