@@ -1,0 +1,392 @@
+#include "browser/frmVorquel.h"
+
+#include "app/Globals.h"
+#include "app/ReportThenEnd.h"
+#include "platform/AppError.h"
+#include "platform/Application.h"
+#include "platform/MousePointer.h"
+#include "platform/ProgramEnd.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSessionManager>
+
+#include <cmath>
+
+namespace {
+
+constexpr int FirstLetter = 65; // "A"
+constexpr int LastLetter = 90;  // "Z"
+
+// Client area and controls are laid out in twips, as the window was drawn.
+constexpr int ClientWidth = 6525;
+constexpr int ClientHeight = 5970;
+
+struct Place {
+    int left, top, width, height;
+};
+
+int toPixels(double twips, double dpi) {
+    return static_cast<int>(std::nearbyint(twips * dpi / 1440.0));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Collaborators that other parts of the program provide.
+// ---------------------------------------------------------------------------
+namespace {
+
+void startUpCloseScreen(int /*ms*/) {}
+void startUpOpenScreen(bool /*startUp*/) {}
+void startUpUnload() {}
+void adviceOpenScreen(bool /*start*/) {}
+void adviceUnload() {}
+bool convert() {
+    return false;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+frmVorquel::frmVorquel() {
+    setObjectName(QStringLiteral("frmVorquel"));
+    // Fixed single border with minimise button and control box, no maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    buildControls();
+    buildMenus();
+    chainTabOrder();
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &frmVorquel::sessionEnding);
+}
+
+frmVorquel::~frmVorquel() = default;
+
+frmVorquel& frmVorquel::instance() {
+    // Never destroyed: the program ends at once, without tearing windows down.
+    static frmVorquel* form = new frmVorquel;
+    return *form;
+}
+
+void frmVorquel::buildControls() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    const double dpi = client->logicalDpiX();
+    const double dpiY = client->logicalDpiY();
+    const auto place = [dpi, dpiY](QWidget* w, Place p) {
+        w->setGeometry(toPixels(p.left, dpi), toPixels(p.top, dpiY), toPixels(p.width, dpi),
+                       toPixels(p.height, dpiY));
+    };
+    client->setFixedSize(toPixels(ClientWidth, dpi), toPixels(ClientHeight, dpiY));
+    QPalette grey = client->palette();
+    grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    client->setPalette(grey);
+    client->setAutoFillBackground(true);
+    setCentralWidget(client);
+
+    for (int code = FirstLetter; code <= LastLetter; ++code) {
+        auto* button = new QPushButton(QString(QChar(code)), client);
+        button->setObjectName(QStringLiteral("cmd0010_%1").arg(code));
+        // Neighbours overlap by 12 twips: pitch 240, width 252.
+        place(button, {120 + 240 * (code - FirstLetter), 180, 252, 252});
+        connect(button, &QPushButton::clicked, this, [this, code] { cmd0010_Click(code); });
+        m_cmd0010[code] = button;
+    }
+
+    m_lbl0010 = new QLabel(client);
+    m_lbl0010->setObjectName(QStringLiteral("lbl0010"));
+    m_lbl0010->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_lbl0010->setAutoFillBackground(true);
+    QPalette label = m_lbl0010->palette();
+    label.setColor(QPalette::Window, label.color(QPalette::Base));
+    label.setColor(QPalette::WindowText, Qt::black);
+    m_lbl0010->setPalette(label);
+    place(m_lbl0010, {120, 540, 6255, 255});
+
+    m_lst0010 = new QListWidget(client);
+    m_lst0010->setObjectName(QStringLiteral("lst0010"));
+    place(m_lst0010, {120, 840, 6255, 3120});
+    m_lst0020 = new QListWidget(client);
+    m_lst0020->setObjectName(QStringLiteral("lst0020"));
+    place(m_lst0020, {120, 4020, 4635, 1860});
+    for (QListWidget* list : {m_lst0010, m_lst0020}) {
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        // A double-click anywhere on the list acts on the selected entry, even
+        // below the last one, so it is watched on the viewport itself.
+        list->viewport()->installEventFilter(this);
+    }
+    connect(m_lst0010, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            lst0010_Click();
+    });
+
+    const struct {
+        int index;
+        const char16_t* caption;
+        int top;
+    } buttons[] = {{1, u"ｺﾋﾟｰ(&C)", 4020}, {0, u"削除(&L)", 4380}, {2, u"すべて削除(&A)", 4740}, {3, u"終了(&X)", 5580}};
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(QString::fromUtf16(b.caption), client);
+        button->setObjectName(QStringLiteral("cmd0020_%1").arg(b.index));
+        place(button, {4860, b.top, 1500, 285});
+        const int index = b.index;
+        connect(button, &QPushButton::clicked, this, [this, index] { cmd0020_Click(index); });
+        m_cmd0020[b.index] = button;
+    }
+}
+
+void frmVorquel::buildMenus() {
+    const auto item = [this](QMenu* menu, const QString& name, int index, const QString& caption) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QStringLiteral("%1_%2").arg(name).arg(index));
+        return action;
+    };
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    m_mnuFileItem[0] = item(file, QStringLiteral("mnuFileItem"), 0, QStringLiteral("ｺﾝﾊﾞｰﾀ(&V)..."));
+    m_mnuFileItem[1] = file->addSeparator();
+    m_mnuFileItem[1]->setObjectName(QStringLiteral("mnuFileItem_1"));
+    m_mnuFileItem[2] = item(file, QStringLiteral("mnuFileItem"), 2, QStringLiteral("終了(&X)"));
+
+    QMenu* def = menuBar()->addMenu(QStringLiteral("定義(&D)"));
+    def->setObjectName(QStringLiteral("mnuDef"));
+    const QString categories[] = {QStringLiteral("関数"), QStringLiteral("定数"), QStringLiteral("型")};
+    for (int i = 0; i < 3; ++i) {
+        m_mnuDefItem[i] = item(def, QStringLiteral("mnuDefItem"), i, categories[i]);
+        m_mnuDefItem[i]->setCheckable(true);
+        m_mnuDefItem[i]->setChecked(i == m_defNo);
+    }
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    m_mnuHelpItem[0] = item(help, QStringLiteral("mnuHelpItem"), 0, QStringLiteral("ﾜﾝﾎﾟｲﾝﾄ(&P)..."));
+    m_mnuHelpItem[1] = item(help, QStringLiteral("mnuHelpItem"), 1, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+
+    for (int i : {0, 2})
+        connect(m_mnuFileItem[i], &QAction::triggered, this, [this, i] { mnuFileItem_Click(i); });
+    for (int i = 0; i < 3; ++i)
+        connect(m_mnuDefItem[i], &QAction::triggered, this, [this, i] { mnuDefItem_Click(i); });
+    for (int i = 0; i < 2; ++i)
+        connect(m_mnuHelpItem[i], &QAction::triggered, this, [this, i] { mnuHelpItem_Click(i); });
+}
+
+void frmVorquel::chainTabOrder() {
+    QWidget* previous = nullptr;
+    const auto next = [&previous](QWidget* w) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    };
+    for (int code = FirstLetter; code <= LastLetter; ++code)
+        next(m_cmd0010[code]);
+    next(m_lst0010);
+    next(m_lst0020);
+    for (int index : {1, 0, 2, 3})
+        next(m_cmd0020[index]);
+}
+
+void frmVorquel::OpenScreen() {
+    trapped(QStringLiteral("frmVorquel.OpenScreen"), [this] {
+        setWindowTitle(Application::title());
+        // TODO: centre on the work area and draw the menu border.
+        TableNames = {QStringLiteral("Api"), QStringLiteral("Const"), QStringLiteral("Type")};
+        show();
+        startUpCloseScreen(700);
+        adviceOpenScreen(true);
+        mnuDefItem_Click(0);
+    });
+}
+
+void frmVorquel::mnuDefItem_Click(int index) {
+    m_mnuDefItem[m_defNo]->setChecked(false);
+    m_mnuDefItem[index]->setChecked(true);
+    m_defNo = index;
+    m_cmd0010[FirstLetter]->setFocus();
+    m_cmd0010[FirstLetter]->click();
+}
+
+void frmVorquel::cmd0010_Click(int code) {
+    if (!gJet.FileExist(gMdbPath)) {
+        try {
+            startUpCloseScreen(1);
+        } catch (const AppError&) {
+            // The screen only stands in the way of the converter; if it cannot
+            // be asked to go, the converter opens all the same.
+        }
+        mnuFileItem_Click(0);
+        if (!gJet.FileExist(gMdbPath))
+            return;
+        clearClips();
+    }
+    MousePointer::set(MousePointer::Hourglass);
+    m_lbl0010->clear();
+    ListNames(static_cast<std::int16_t>(code));
+    MousePointer::set(MousePointer::Default);
+}
+
+void frmVorquel::mnuFileItem_Click(int index) {
+    if (index == 0) {
+        // The converter deletes the store file, which must not be held open.
+        gJet.Disconnect();
+        if (convert()) {
+            clearClips();
+            mnuDefItem_Click(0);
+        }
+    } else if (index == 2) {
+        close();
+    }
+}
+
+void frmVorquel::mnuHelpItem_Click(int index) {
+    if (index == 0)
+        adviceOpenScreen(false);
+    else
+        startUpOpenScreen(false);
+}
+
+void frmVorquel::cmd0020_Click(int index) {
+    trapped(QStringLiteral("frmVorquel.cmd0020_Click"), [this, index] {
+        if (index == 3) {
+            close();
+            return;
+        }
+        MousePointer::set(MousePointer::Hourglass);
+        if (index == 0)
+            removeSelectedClip();
+        else if (index == 1 && m_lst0020->count() > 0)
+            CopyDefinitions();
+        else if (index == 2)
+            clearClips();
+        MousePointer::set(MousePointer::Default);
+    });
+}
+
+void frmVorquel::lst0010_Click() {
+    QListWidgetItem* item = m_lst0010->currentItem();
+    m_lbl0010->setText(item ? item->text() : QString());
+}
+
+bool frmVorquel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == m_lst0010->viewport())
+            lst0010_DblClick();
+        else if (watched == m_lst0020->viewport())
+            lst0020_DblClick();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmVorquel::lst0010_DblClick() {
+    trapped(QStringLiteral("frmVorquel.lst0010_DblClick"), [this] {
+        QListWidgetItem* picked = m_lst0010->currentItem();
+        if (!picked)
+            return;
+        MousePointer::set(MousePointer::Hourglass);
+        auto* clip = new QListWidgetItem(picked->text());
+        const std::int32_t id = picked->data(Qt::UserRole).toInt();
+        clip->setData(Qt::UserRole, id * 10 + m_defNo);
+        m_lst0020->addItem(clip);
+        MousePointer::set(MousePointer::Default);
+    });
+}
+
+void frmVorquel::lst0020_DblClick() {
+    removeSelectedClip();
+}
+
+void frmVorquel::removeSelectedClip() {
+    if (QListWidgetItem* item = m_lst0020->currentItem())
+        delete item;
+}
+
+void frmVorquel::clearClips() {
+    m_lst0020->clear();
+}
+
+void frmVorquel::ListNames(std::int16_t code) {
+    m_lst0010->clear();
+    gJet.Connect();
+    const QString sql = QStringLiteral("SELECT DISTINCT ID, Name") + QStringLiteral(" FROM ") + TableNames[m_defNo] +
+                        QStringLiteral(" WHERE Prefix = ") + QString::number(code) + QStringLiteral(" ORDER BY Name");
+    auto rs = gJet.GetRecordset(sql, CJet::dbOpenSnapshot);
+    while (!rs->Eof()) {
+        auto* item = new QListWidgetItem(rs->Fields(1).toString());
+        item->setData(Qt::UserRole, rs->Fields(0).toInt());
+        m_lst0010->addItem(item);
+        rs->MoveNext();
+    }
+    rs->Close();
+    gJet.Disconnect();
+    if (m_lst0010->count() > 0)
+        m_lst0010->setCurrentRow(0);
+}
+
+void frmVorquel::CopyDefinitions() {
+    trapped(QStringLiteral("frmVorquel.Copy"), [this] {
+        gJet.Connect();
+        QString text;
+        for (int i = 0; i < m_lst0020->count(); ++i) {
+            const std::int32_t key = m_lst0020->item(i)->data(Qt::UserRole).toInt();
+            const std::int32_t id = key / 10;
+            const int category = key % 10;
+            auto rs = gJet.GetRecordset(QStringLiteral("SELECT Define  FROM %1 WHERE ID = %2 ORDER BY IDKid")
+                                            .arg(TableNames[category])
+                                            .arg(id),
+                                        CJet::dbOpenSnapshot);
+            QString define;
+            for (; !rs->Eof(); rs->MoveNext())
+                define += rs->Fields(0).toString();
+            rs->Close();
+            if (!define.isEmpty())
+                text += define + QStringLiteral("\r\n");
+            if (category == 2) {
+                auto members = gJet.GetRecordset(
+                    QStringLiteral("SELECT Define  FROM TypeItem WHERE IDParent = %1 ORDER BY ID").arg(id),
+                    CJet::dbOpenSnapshot);
+                QString lines;
+                for (; !members->Eof(); members->MoveNext())
+                    lines += QLatin1Char('\t') + members->Fields(0).toString() + QStringLiteral("\r\n");
+                members->Close();
+                if (!lines.isEmpty())
+                    text += lines + QStringLiteral("End Type\r\n");
+            }
+        }
+        gJet.Disconnect();
+        QGuiApplication::clipboard()->setText(text);
+    });
+}
+
+bool frmVorquel::confirmClose(bool sessionEnds) {
+    for (void (*unload)() : {startUpUnload, adviceUnload}) {
+        try {
+            unload();
+        } catch (const AppError&) {
+            // Those screens are going away with the program anyway.
+        }
+    }
+    if (!sessionEnds && gMsg.ExitApplication() == 2)
+        return false;
+    ProgramEnd::now(0);
+}
+
+void frmVorquel::closeEvent(QCloseEvent* event) {
+    if (!confirmClose(false))
+        event->ignore();
+}
+
+void frmVorquel::sessionEnding() {
+    confirmClose(true);
+}
