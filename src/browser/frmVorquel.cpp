@@ -2,13 +2,13 @@
 
 #include "app/Globals.h"
 #include "app/ReportThenEnd.h"
+#include "browser/ClipboardCopy.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
 #include "platform/MousePointer.h"
 #include "platform/ProgramEnd.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -135,7 +135,8 @@ void frmVorquel::buildControls() {
         int index;
         const char16_t* caption;
         int top;
-    } buttons[] = {{1, u"ｺﾋﾟｰ(&C)", 4020}, {0, u"削除(&L)", 4380}, {2, u"すべて削除(&A)", 4740}, {3, u"終了(&X)", 5580}};
+    } buttons[] = {
+        {1, u"ｺﾋﾟｰ(&C)", 4020}, {0, u"削除(&L)", 4380}, {2, u"すべて削除(&A)", 4740}, {3, u"終了(&X)", 5580}};
     for (const auto& b : buttons) {
         auto* button = new QPushButton(QString::fromUtf16(b.caption), client);
         button->setObjectName(QStringLiteral("cmd0020_%1").arg(b.index));
@@ -201,7 +202,7 @@ void frmVorquel::OpenScreen() {
     trapped(QStringLiteral("frmVorquel.OpenScreen"), [this] {
         setWindowTitle(Application::title());
         // TODO: centre on the work area and draw the menu border.
-        TableNames = {QStringLiteral("Api"), QStringLiteral("Const"), QStringLiteral("Type")};
+        TableNames = Lookup::standardTableNames();
         show();
         startUpCloseScreen(700);
         adviceOpenScreen(true);
@@ -265,8 +266,8 @@ void frmVorquel::cmd0020_Click(int index) {
         MousePointer::set(MousePointer::Hourglass);
         if (index == 0)
             removeSelectedClip();
-        else if (index == 1 && m_lst0020->count() > 0)
-            CopyDefinitions();
+        else if (index == 1)
+            ClipboardCopy::CopyDefinitions(m_clips, TableNames);
         else if (index == 2)
             clearClips();
         MousePointer::set(MousePointer::Default);
@@ -290,17 +291,8 @@ bool frmVorquel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmVorquel::lst0010_DblClick() {
-    trapped(QStringLiteral("frmVorquel.lst0010_DblClick"), [this] {
-        QListWidgetItem* picked = m_lst0010->currentItem();
-        if (!picked)
-            return;
-        MousePointer::set(MousePointer::Hourglass);
-        auto* clip = new QListWidgetItem(picked->text());
-        const std::int32_t id = picked->data(Qt::UserRole).toInt();
-        clip->setData(Qt::UserRole, id * 10 + m_defNo);
-        m_lst0020->addItem(clip);
-        MousePointer::set(MousePointer::Default);
-    });
+    if (m_clips.AddPick(m_names, m_lst0010->currentRow(), m_defNo))
+        m_lst0020->addItem(m_clips.entries().back().text);
 }
 
 void frmVorquel::lst0020_DblClick() {
@@ -308,65 +300,24 @@ void frmVorquel::lst0020_DblClick() {
 }
 
 void frmVorquel::removeSelectedClip() {
-    if (QListWidgetItem* item = m_lst0020->currentItem())
-        delete item;
+    const int row = m_lst0020->currentRow();
+    if (m_clips.RemoveSelected(row))
+        delete m_lst0020->takeItem(row);
 }
 
 void frmVorquel::clearClips() {
+    m_clips.Clear();
     m_lst0020->clear();
 }
 
 void frmVorquel::ListNames(std::int16_t code) {
     m_lst0010->clear();
-    gJet.Connect();
-    const QString sql = QStringLiteral("SELECT DISTINCT ID, Name") + QStringLiteral(" FROM ") + TableNames[m_defNo] +
-                        QStringLiteral(" WHERE Prefix = ") + QString::number(code) + QStringLiteral(" ORDER BY Name");
-    auto rs = gJet.GetRecordset(sql, CJet::dbOpenSnapshot);
-    while (!rs->Eof()) {
-        auto* item = new QListWidgetItem(rs->Fields(1).toString());
-        item->setData(Qt::UserRole, rs->Fields(0).toInt());
-        m_lst0010->addItem(item);
-        rs->MoveNext();
-    }
-    rs->Close();
-    gJet.Disconnect();
-    if (m_lst0010->count() > 0)
+    m_names.clear();
+    m_names = Lookup::ListNames(Lookup::tableName(TableNames, m_defNo), code);
+    for (const ListEntry& entry : m_names)
+        m_lst0010->addItem(entry.text);
+    if (!m_names.empty())
         m_lst0010->setCurrentRow(0);
-}
-
-void frmVorquel::CopyDefinitions() {
-    trapped(QStringLiteral("frmVorquel.Copy"), [this] {
-        gJet.Connect();
-        QString text;
-        for (int i = 0; i < m_lst0020->count(); ++i) {
-            const std::int32_t key = m_lst0020->item(i)->data(Qt::UserRole).toInt();
-            const std::int32_t id = key / 10;
-            const int category = key % 10;
-            auto rs = gJet.GetRecordset(QStringLiteral("SELECT Define  FROM %1 WHERE ID = %2 ORDER BY IDKid")
-                                            .arg(TableNames[category])
-                                            .arg(id),
-                                        CJet::dbOpenSnapshot);
-            QString define;
-            for (; !rs->Eof(); rs->MoveNext())
-                define += rs->Fields(0).toString();
-            rs->Close();
-            if (!define.isEmpty())
-                text += define + QStringLiteral("\r\n");
-            if (category == 2) {
-                auto members = gJet.GetRecordset(
-                    QStringLiteral("SELECT Define  FROM TypeItem WHERE IDParent = %1 ORDER BY ID").arg(id),
-                    CJet::dbOpenSnapshot);
-                QString lines;
-                for (; !members->Eof(); members->MoveNext())
-                    lines += QLatin1Char('\t') + members->Fields(0).toString() + QStringLiteral("\r\n");
-                members->Close();
-                if (!lines.isEmpty())
-                    text += lines + QStringLiteral("End Type\r\n");
-            }
-        }
-        gJet.Disconnect();
-        QGuiApplication::clipboard()->setText(text);
-    });
 }
 
 bool frmVorquel::confirmClose(bool sessionEnds) {

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "browser/ClipList.h"
+#include "browser/ListEntry.h"
+#include "browser/Lookup.h"
+
 #include <QMainWindow>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 class QAction;
 class QCloseEvent;
@@ -59,7 +64,6 @@ private:
     void lst0020_DblClick();
 
     void ListNames(std::int16_t code);
-    void CopyDefinitions();
     void removeSelectedClip();
     void clearClips();
 
@@ -67,7 +71,10 @@ private:
     bool confirmClose(bool sessionEnds);
 
     std::int32_t m_defNo = 0;
-    std::array<QString, 3> TableNames;
+    Lookup::TableNameList TableNames;
+    // What the two list boxes show, entry for entry, with their item data.
+    std::vector<ListEntry> m_names;
+    ClipList m_clips;
 
     std::map<int, QPushButton*> m_cmd0010;
     std::array<QPushButton*, 4> m_cmd0020{};

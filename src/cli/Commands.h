@@ -2,10 +2,25 @@
 
 #include "cli/CliSupport.h"
 
+#include <optional>
+
 // The commands of vorquel-cli, one file each.
 namespace Cli {
 
 extern const char* const ConvertUsage;
 int convertCommand(const Arguments& args);
+
+extern const char* const ListUsage;
+int listCommand(const Arguments& args);
+
+extern const char* const ShowUsage;
+int showCommand(const Arguments& args);
+
+// Shared by list and show: a category by its word (functions, constants,
+// types, any case) or its number; nothing for anything else.
+std::optional<int> categoryNumber(const QString& word);
+// True when the file is a store with its tables; otherwise says why not
+// on stderr.
+bool storeIsUsable(const QString& path);
 
 } // namespace Cli

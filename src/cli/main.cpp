@@ -10,14 +10,20 @@
 
 namespace {
 
-const char* const Overview = "vorquel-cli: the declaration store from the command line.\n"
-                             "\n"
-                             "Commands:\n"
-                             "  convert SOURCE [--store FILE]   rebuild the store from a declaration file\n"
-                             "\n"
-                             "The store is Vorquel.mdb beside the program, the same file the window uses,\n"
-                             "unless --store names another. 'vorquel-cli COMMAND --help' tells more.\n"
-                             "Exit status: 0 done, 1 failed (the reason is on stderr), 2 wrong usage.\n";
+const char* const Overview =
+    "vorquel-cli: the declaration store from the command line.\n"
+    "\n"
+    "Commands:\n"
+    "  convert SOURCE [--store FILE]   rebuild the store from a declaration file\n"
+    "  list CATEGORY LETTER [--store FILE]\n"
+    "                                  the names of a category beginning with LETTER\n"
+    "  show NAME... [--store FILE] [--category C] [--crlf]\n"
+    "                                  the declarations as Copy puts them on the\n"
+    "                                  clipboard\n"
+    "\n"
+    "The store is Vorquel.mdb beside the program, the same file the window uses,\n"
+    "unless --store names another. 'vorquel-cli COMMAND --help' tells more.\n"
+    "Exit status: 0 done, 1 failed (the reason is on stderr), 2 wrong usage.\n";
 
 } // namespace
 
@@ -35,6 +41,8 @@ int main(int argc, char** argv) {
 
     const std::map<QString, std::function<int(const Cli::Arguments&)>> commands = {
         {QStringLiteral("convert"), Cli::convertCommand},
+        {QStringLiteral("list"), Cli::listCommand},
+        {QStringLiteral("show"), Cli::showCommand},
     };
     const QString name = words.takeFirst();
     const auto it = commands.find(name);

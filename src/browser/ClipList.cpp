@@ -1,0 +1,41 @@
+#include "browser/ClipList.h"
+
+#include "app/Globals.h"
+#include "app/ReportThenEnd.h"
+#include "browser/ClipKey.h"
+#include "platform/MousePointer.h"
+
+bool ClipList::AddPick(const std::vector<ListEntry>& names, int selectedIndex, int category) {
+    if (selectedIndex < 0 || static_cast<std::size_t>(selectedIndex) >= names.size())
+        return false;
+    trapped(QStringLiteral("frmVorquel.lst0010_DblClick"), [&] {
+        MousePointer::set(MousePointer::Hourglass);
+        const ListEntry& picked = names[static_cast<std::size_t>(selectedIndex)];
+        m_entries.push_back(ListEntry{picked.text, ClipKey::make(picked.itemData, category)});
+        MousePointer::set(MousePointer::Default);
+    });
+    return true;
+}
+
+bool ClipList::RemoveSelected(int selectedIndex) {
+    if (selectedIndex < 0 || static_cast<std::size_t>(selectedIndex) >= m_entries.size())
+        return false;
+    m_entries.erase(m_entries.begin() + selectedIndex);
+    return true;
+}
+
+QString ClipList::CopyText(const Lookup::TableNameList& tables) const {
+    gJet.Connect();
+    QString text;
+    for (const ListEntry& entry : m_entries)
+        text += Lookup::definitionText(tables, entry.itemData);
+    gJet.Disconnect();
+    return text;
+}
+
+bool ClipList::CopyDefinitions(const Lookup::TableNameList& tables, const TextSink& sink) const {
+    if (m_entries.empty())
+        return false;
+    trapped(QStringLiteral("frmVorquel.Copy"), [&] { sink(CopyText(tables)); });
+    return true;
+}
