@@ -1,0 +1,206 @@
+#include "platform/Canvas.h"
+
+#include "platform/Fonts.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLayout>
+#include <QMainWindow>
+#include <QPainter>
+
+namespace {
+constexpr auto kCanvasName = "vorquel-canvas";
+}
+
+Canvas* Canvas::of(QWidget* widget) {
+    if (!widget)
+        return nullptr;
+    if (auto* existing = widget->findChild<Canvas*>(QLatin1String(kCanvasName), Qt::FindDirectChildrenOnly))
+        return existing;
+    return new Canvas(widget);
+}
+
+Canvas* Canvas::ofForm(QWidget* form) {
+    if (auto* main = qobject_cast<QMainWindow*>(form); main && main->centralWidget())
+        return of(main->centralWidget());
+    return of(form);
+}
+
+Canvas::Canvas(QWidget* widget) : QObject(widget), m_widget(widget) {
+    setObjectName(QLatin1String(kCanvasName));
+    m_backColor = widget->palette().color(widget->backgroundRole());
+    m_fontName = widget->font().family();
+    m_fontSize = widget->font().pointSizeF() > 0 ? widget->font().pointSizeF() : 9;
+    m_fontBold = widget->font().bold();
+    widget->installEventFilter(this);
+}
+
+QSize Canvas::clientSize() const {
+    if (!m_widget)
+        return {};
+    // Forms draw before they first show; lay them out so that the client area
+    // already has the size it will show with.
+    if (!m_widget->isVisible()) {
+        QWidget* window = m_widget->window();
+        window->ensurePolished();
+        if (window->layout())
+            window->layout()->activate();
+    }
+    return m_widget->size();
+}
+
+double Canvas::scaleWidth() const {
+    return Screen::toTwipsX(clientSize().width());
+}
+
+double Canvas::scaleHeight() const {
+    return Screen::toTwipsY(clientSize().height());
+}
+
+QImage& Canvas::image() {
+    const QSize wanted = clientSize().expandedTo(m_image.size());
+    if (wanted != m_image.size()) {
+        QImage grown(wanted, QImage::Format_ARGB32_Premultiplied);
+        grown.fill(m_backColor);
+        if (!m_image.isNull()) {
+            QPainter p(&grown);
+            p.drawImage(0, 0, m_image);
+        }
+        m_image = grown;
+    }
+    return m_image;
+}
+
+void Canvas::setBackColor(const QColor& color) {
+    m_backColor = color;
+    if (m_widget) {
+        QPalette pal = m_widget->palette();
+        pal.setColor(m_widget->backgroundRole(), color);
+        m_widget->setPalette(pal);
+    }
+    cls();
+}
+
+QFont Canvas::font() const {
+    return Fonts::font(m_fontName, m_fontSize, m_fontBold);
+}
+
+void Canvas::print(const QString& text) {
+    QImage& img = image();
+    const QFont f = font();
+    const QFontMetrics metrics(f);
+    {
+        QPainter p(&img);
+        p.setFont(f);
+        p.setPen(m_foreColor);
+        const int x = Screen::toPixelsX(m_currentX);
+        int y = Screen::toPixelsY(m_currentY);
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QString line = lines[i];
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+            p.drawText(QPoint(x, y + metrics.ascent()), line);
+            if (i + 1 < lines.size())
+                y += metrics.height();
+        }
+    }
+    m_currentX = scaleLeft();
+    m_currentY += Screen::toTwipsY(metrics.height()) * (text.count(QLatin1Char('\n')) + 1);
+    changed();
+}
+
+void Canvas::cls() {
+    image().fill(m_backColor);
+    m_currentX = scaleLeft();
+    m_currentY = scaleTop();
+    changed();
+}
+
+void Canvas::line(double x1, double y1, double x2, double y2, const QColor& color) {
+    QImage& img = image();
+    const QPoint from(Screen::toPixelsX(x1), Screen::toPixelsY(y1));
+    const QPoint to(Screen::toPixelsX(x2), Screen::toPixelsY(y2));
+    {
+        QPainter p(&img);
+        p.setPen(QPen(color, 1));
+        if (from == to) {
+            // A line without length draws nothing.
+        } else {
+            // The end point is left out; step back one pixel along the major axis.
+            const QPoint d = to - from;
+            const int steps = std::max(std::abs(d.x()), std::abs(d.y()));
+            const QPointF last(to.x() - d.x() / double(steps), to.y() - d.y() / double(steps));
+            p.drawLine(QLineF(from, last).toLine());
+        }
+    }
+    m_currentX = x2;
+    m_currentY = y2;
+    changed();
+}
+
+void Canvas::paintPicture(const QImage& picture, double x, double y, std::optional<double> width,
+                          std::optional<double> height) {
+    QImage& img = image();
+    const QRect target(Screen::toPixelsX(x), Screen::toPixelsY(y),
+                       width ? Screen::toPixelsX(*width) : picture.width(),
+                       height ? Screen::toPixelsY(*height) : picture.height());
+    {
+        QPainter p(&img);
+        // Stretched icons keep their pixels square and sharp.
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.drawImage(target, picture);
+    }
+    changed();
+}
+
+void Canvas::drawEdge(const PixelRect& r, Edge edge) {
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    // The classic 3-D colours: button shadow, highlight, dark shadow, light.
+    const QColor shadow(128, 128, 128), highlight(255, 255, 255), dark(0, 0, 0), light(192, 192, 192);
+    const QColor outerTopLeft = shadow;
+    const QColor outerBottomRight = highlight;
+    const QColor innerTopLeft = edge == EdgeSunken ? dark : highlight;
+    const QColor innerBottomRight = edge == EdgeSunken ? light : shadow;
+
+    QImage& img = image();
+    {
+        QPainter p(&img);
+        auto hline = [&](int x1, int x2, int y, const QColor& c) {
+            if (x2 >= x1) {
+                p.setPen(c);
+                p.drawLine(x1, y, x2, y);
+            }
+        };
+        auto vline = [&](int x, int y1, int y2, const QColor& c) {
+            if (y2 >= y1) {
+                p.setPen(c);
+                p.drawLine(x, y1, x, y2);
+            }
+        };
+        // Top and left first; bottom and right over their corners.
+        hline(r.left, r.right - 1, r.top, outerTopLeft);
+        vline(r.left, r.top, r.bottom - 1, outerTopLeft);
+        hline(r.left, r.right - 1, r.bottom - 1, outerBottomRight);
+        vline(r.right - 1, r.top, r.bottom - 1, outerBottomRight);
+        hline(r.left + 1, r.right - 2, r.top + 1, innerTopLeft);
+        vline(r.left + 1, r.top + 1, r.bottom - 2, innerTopLeft);
+        hline(r.left + 1, r.right - 2, r.bottom - 2, innerBottomRight);
+        vline(r.right - 2, r.top + 1, r.bottom - 2, innerBottomRight);
+    }
+    changed();
+}
+
+void Canvas::changed() {
+    if (m_widget)
+        m_widget->update();
+}
+
+bool Canvas::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_widget && event->type() == QEvent::Paint) {
+        QPainter p(m_widget);
+        p.drawImage(0, 0, image());
+    }
+    return QObject::eventFilter(watched, event);
+}
