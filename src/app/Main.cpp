@@ -1,12 +1,13 @@
 #include "app/Main.h"
 
 #include "app/Globals.h"
-#include "app/InstanceLink.h"
-#include "app/LastActiveWindow.h"
+#include "platform/InstanceLink.h"
+#include "platform/LastActiveWindow.h"
 #include "browser/frmVorquel.h"
 #include "platform/Application.h"
 #include "platform/ProgramEnd.h"
 #include "resources/StringTable.h"
+#include "winutil/CWindow.h"
 
 #include <QCoreApplication>
 
@@ -24,7 +25,8 @@ void Main() {
     // lock and the socket when the program ends.
     auto* link = new InstanceLink(InstanceLink::defaultFolder(), QCoreApplication::instance());
     if (!link->claim()) {
-        InstanceLink::handOver(Application::title());
+        static CWindow handOver;
+        handOver.SetActivePrevInstance();
         ProgramEnd::now(0);
     }
     link->listen(Application::title(), LastActiveWindow::bringForward);

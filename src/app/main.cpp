@@ -1,4 +1,4 @@
-#include "app/LastActiveWindow.h"
+#include "platform/LastActiveWindow.h"
 #include "app/Main.h"
 #include "platform/MessagePresenter.h"
 #include "platform/ProgramEnd.h"

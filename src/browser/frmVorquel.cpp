@@ -7,20 +7,19 @@
 #include "platform/Application.h"
 #include "platform/MousePointer.h"
 #include "platform/ProgramEnd.h"
+#include "platform/Screen.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QSessionManager>
-
-#include <cmath>
 
 namespace {
 
@@ -35,8 +34,9 @@ struct Place {
     int left, top, width, height;
 };
 
-int toPixels(double twips, double dpi) {
-    return static_cast<int>(std::nearbyint(twips * dpi / 1440.0));
+void place(QWidget* w, Place p) {
+    w->setGeometry(Screen::toPixelsX(p.left), Screen::toPixelsY(p.top), Screen::toPixelsX(p.width),
+                   Screen::toPixelsY(p.height));
 }
 
 } // namespace
@@ -67,6 +67,8 @@ frmVorquel::frmVorquel() {
     buildControls();
     buildMenus();
     chainTabOrder();
+    // Settle the size now: centring measures the window before it shows.
+    layout()->activate();
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &frmVorquel::sessionEnding);
 }
 
@@ -81,18 +83,14 @@ frmVorquel& frmVorquel::instance() {
 void frmVorquel::buildControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    const double dpi = client->logicalDpiX();
-    const double dpiY = client->logicalDpiY();
-    const auto place = [dpi, dpiY](QWidget* w, Place p) {
-        w->setGeometry(toPixels(p.left, dpi), toPixels(p.top, dpiY), toPixels(p.width, dpi),
-                       toPixels(p.height, dpiY));
-    };
-    client->setFixedSize(toPixels(ClientWidth, dpi), toPixels(ClientHeight, dpiY));
+    client->setFixedSize(Screen::toPixelsX(ClientWidth), Screen::toPixelsY(ClientHeight));
     QPalette grey = client->palette();
     grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     client->setPalette(grey);
     client->setAutoFillBackground(true);
     setCentralWidget(client);
+    // A fixed single border: the window takes the client's size and keeps it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     for (int code = FirstLetter; code <= LastLetter; ++code) {
         auto* button = new QPushButton(QString(QChar(code)), client);
@@ -201,7 +199,9 @@ void frmVorquel::chainTabOrder() {
 void frmVorquel::OpenScreen() {
     trapped(QStringLiteral("frmVorquel.OpenScreen"), [this] {
         setWindowTitle(Application::title());
-        // TODO: centre on the work area and draw the menu border.
+        m_window.Client(this);
+        m_window.AutoCenter();
+        m_window.DrawMenuBorder();
         TableNames = Lookup::standardTableNames();
         show();
         startUpCloseScreen(700);

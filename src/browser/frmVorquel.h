@@ -3,6 +3,7 @@
 #include "browser/ClipList.h"
 #include "browser/ListEntry.h"
 #include "browser/Lookup.h"
+#include "winutil/CWindow.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -70,6 +71,7 @@ private:
     // The close request; asks unless the session is ending.
     bool confirmClose(bool sessionEnds);
 
+    CWindow m_window;
     std::int32_t m_defNo = 0;
     Lookup::TableNameList TableNames;
     // What the two list boxes show, entry for entry, with their item data.

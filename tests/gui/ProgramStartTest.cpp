@@ -1,4 +1,4 @@
-#include "app/InstanceLink.h"
+#include "platform/InstanceLink.h"
 #include "app/Main.h"
 #include "platform/AppError.h"
 
@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Folders, StorePath,
                          ::testing::Values(StorePathCase{"/", "/Vorquel.mdb"},
                                            StorePathCase{"/opt/vorquel", "/opt/vorquel/Vorquel.mdb"},
                                            StorePathCase{"/opt/vorquel/", "/opt/vorquel/Vorquel.mdb"},
-                                           StorePathCase{"/home/ユーザー/bin", "/home/ユーザー/bin/Vorquel.mdb"}));
+                                           StorePathCase{"/home/ユーザー/bin",
+                                                         "/home/ユーザー/bin/Vorquel.mdb"}));
 
 // The running instance and the later starts live in one test process here;
 // the lock cannot tell them apart by process, which is what makes the
@@ -136,7 +137,8 @@ TEST_F(InstanceLinkTest, OnlyAHandOverNamingOurTitleIsObeyed) {
     running.listen(QStringLiteral("Vorquel"), [&] { ++handOvers; });
 
     handOverWhileServing(QStringLiteral("Other"), handOvers);
-    for (const QByteArray& junk : {QByteArray("hello\n"), QByteArray(4096, 'x'), QByteArray("vorquel-activate:")}) {
+    for (const QByteArray& junk :
+         {QByteArray("hello\n"), QByteArray(4096, 'x'), QByteArray("vorquel-activate:")}) {
         QLocalSocket socket;
         socket.connectToServer(InstanceLink::socketPath(folder()));
         ASSERT_TRUE(socket.waitForConnected(2000));

@@ -1,4 +1,4 @@
-#include "app/InstanceLink.h"
+#include "platform/InstanceLink.h"
 
 #include "platform/AppError.h"
 

@@ -1,4 +1,4 @@
-#include "app/LastActiveWindow.h"
+#include "platform/LastActiveWindow.h"
 
 #include <QGuiApplication>
 #include <QPointer>
