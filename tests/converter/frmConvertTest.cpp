@@ -1,0 +1,266 @@
+#include "convert/frmConvert.h"
+
+#include "ModalDriver.h"
+#include "app/Globals.h"
+#include "platform/MousePointer.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ModalDriver::whenModal;
+
+const QString EmptyMessage = QStringLiteral("ﾌｧｲﾙ名が入力されてませんがぁ。（＾＾；");
+const QString MissingMessage = QStringLiteral("あなたの入力したﾌｧｲﾙ名は存在しませんがぁ。（＾＾；");
+const QByteArray StoreBefore = QByteArrayLiteral("the store the user already has");
+
+QLineEdit* textBox(frmConvert* form) {
+    return form->findChild<QLineEdit*>(QStringLiteral("txt0010"));
+}
+
+QPushButton* button(frmConvert* form, int index) {
+    return form->findChild<QPushButton*>(QStringLiteral("cmd0010_%1").arg(index));
+}
+
+class ConverterDialog : public TestSupport::ProgramFixture {
+protected:
+    static void SetUpTestSuite() { ModalDriver::ensureApplication(); }
+
+    // Convert, with the given steps done on the open dialog.
+    static bool convertWith(std::function<void(frmConvert*)> steps) {
+        whenModal<frmConvert>(std::move(steps), true);
+        return frmConvert::Convert();
+    }
+
+    QString declarationFile() {
+        return writeFile(
+            QStringLiteral("宣言.txt"),
+            QByteArrayLiteral("Declare Function GetTickCount Lib \"kernel32\" () As Long\r\n"
+                              "Public Const MAX_PATH = 260\r\n"
+                              "Type POINTAPI\r\n    x As Long\r\n    y As Long\r\nEnd Type\r\n"));
+    }
+
+    void putStore() { writeFile(QStringLiteral("Vorquel.mdb"), StoreBefore); }
+
+    static QByteArray storeBytes() {
+        QFile f(gMdbPath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static int rows(const QString& table) {
+        auto rs = gJet.GetRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + table, 4);
+        return rs->Fields(0).toInt();
+    }
+
+    std::vector<QString> boxTexts() {
+        std::vector<QString> texts;
+        for (const auto& box : boxes().boxes)
+            texts.push_back(box.text);
+        return texts;
+    }
+
+    ModalDriver::Watchdog m_watchdog;
+};
+
+TEST_F(ConverterDialog, OpensCentredInItsLayoutWithTheFocusInTheTextBox) {
+    putStore();
+    convertWith([&](frmConvert* form) {
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("ｺﾝﾊﾞｰﾀ - Vorquel"));
+        // 15 twips to the pixel on a 96-dpi screen.
+        EXPECT_EQ(form->size(), QSize(397, 95));
+        EXPECT_EQ(textBox(form)->geometry(), QRect(8, 24, 343, 19));
+        EXPECT_EQ(button(form, 0)->geometry(), QRect(356, 24, 21, 18));
+        EXPECT_EQ(button(form, 1)->geometry(), QRect(224, 64, 80, 21));
+        EXPECT_EQ(button(form, 2)->geometry(), QRect(308, 64, 80, 21));
+        EXPECT_EQ(button(form, 0)->text(), QStringLiteral("..."));
+        EXPECT_EQ(button(form, 1)->text(), QStringLiteral("確定(&O)"));
+        EXPECT_EQ(button(form, 2)->text(), QStringLiteral("取り消し(&C)"));
+        EXPECT_TRUE(button(form, 1)->isDefault());
+        EXPECT_FALSE(form->windowFlags() & Qt::WindowMinMaxButtonsHint);
+
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_NEAR(form->frameGeometry().center().x(), work.center().x(), 1);
+        EXPECT_NEAR(form->frameGeometry().center().y(), work.center().y(), 1);
+
+        EXPECT_EQ(QApplication::focusWidget(), textBox(form));
+        EXPECT_EQ(MousePointer::get(), MousePointer::Default);
+        // Tab goes text box, browse, OK, Cancel and round again.
+        for (QWidget* next : {static_cast<QWidget*>(button(form, 0)), static_cast<QWidget*>(button(form, 1)),
+                              static_cast<QWidget*>(button(form, 2)), static_cast<QWidget*>(textBox(form))}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), next);
+        }
+        button(form, 2)->click();
+    });
+}
+
+struct RefusedPath {
+    const char* label;
+    bool typeMissingPath;
+    const QString* message;
+};
+
+class RefusedPaths : public ConverterDialog, public ::testing::WithParamInterface<RefusedPath> {};
+
+TEST_P(RefusedPaths, SayWhyAndKeepTheDialogOpenWithTheFocusInTheTextBox) {
+    putStore();
+    const QString typed = GetParam().typeMissingPath ? folder() + QStringLiteral("/無い.txt") : QString();
+    const bool converted = convertWith([&](frmConvert* form) {
+        textBox(form)->setText(typed);
+        button(form, 1)->setFocus();
+        button(form, 1)->click();
+        EXPECT_EQ(boxTexts(), std::vector<QString>{*GetParam().message});
+        EXPECT_EQ(boxes().boxes.front().style, 48);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), textBox(form));
+        EXPECT_FALSE(form->Converted());
+        button(form, 2)->click();
+    });
+    EXPECT_FALSE(converted);
+    EXPECT_EQ(storeBytes(), StoreBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedPaths,
+                         ::testing::Values(RefusedPath{"Empty", false, &EmptyMessage},
+                                           RefusedPath{"Missing", true, &MissingMessage}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ConverterDialog, CancelEscapeAndTheCloseBoxChangeNothing) {
+    putStore();
+    const QString source = declarationFile();
+    const std::vector<std::pair<const char*, std::function<void(frmConvert*)>>> ways{
+        {"Cancel",
+         [](frmConvert* form) {
+             button(form, 2)->click();
+         }},
+        {"Escape",
+         [](frmConvert* form) {
+             QTest::keyClick(textBox(form), Qt::Key_Escape);
+         }},
+        {"CloseBox",
+         [](frmConvert* form) {
+             form->close();
+         }},
+    };
+    for (const auto& [label, close] : ways) {
+        SCOPED_TRACE(label);
+        bool closed = false;
+        const bool converted = convertWith([&](frmConvert* form) {
+            textBox(form)->setText(source);
+            close(form);
+            closed = !form->isVisible();
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(converted);
+        EXPECT_EQ(storeBytes(), StoreBefore);
+    }
+    EXPECT_TRUE(boxes().boxes.empty());
+}
+
+TEST_F(ConverterDialog, OkWithAnExistingFileConvertsClosesAndReturnsTrue) {
+    putStore();
+    const QString source = declarationFile();
+    const bool converted = convertWith([&](frmConvert* form) {
+        textBox(form)->setText(source);
+        QTest::keyClick(textBox(form), Qt::Key_Return);
+    });
+    EXPECT_TRUE(converted);
+    EXPECT_TRUE(boxes().boxes.empty());
+    EXPECT_EQ(MousePointer::get(), MousePointer::Default);
+    EXPECT_EQ(frmConvert::instance(), nullptr);
+    EXPECT_EQ(rows(QStringLiteral("Api")), 1);
+    EXPECT_EQ(rows(QStringLiteral("Const")), 1);
+    EXPECT_EQ(rows(QStringLiteral("Type")), 1);
+    EXPECT_EQ(rows(QStringLiteral("TypeItem")), 2);
+
+    // The next Convert works on a fresh dialog.
+    gJet.Disconnect();
+    const bool again = convertWith([](frmConvert* form) {
+        EXPECT_EQ(textBox(form)->text(), QString());
+        EXPECT_FALSE(form->Converted());
+        button(form, 2)->click();
+    });
+    EXPECT_FALSE(again);
+}
+
+TEST_F(ConverterDialog, ASourceThatPassesTheCheckButWillNotOpenKeepsTheDialogOpen) {
+    putStore();
+    declarationFile();
+    // A pattern finds the file, but there is no file of that very name.
+    const QString pattern = folder() + QStringLiteral("/*.txt");
+    const bool converted = convertWith([&](frmConvert* form) {
+        textBox(form)->setText(pattern);
+        button(form, 1)->click();
+        ASSERT_EQ(boxes().boxes.size(), 1u);
+        EXPECT_EQ(boxes().boxes.front().style, 0);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(form->Converted());
+        EXPECT_EQ(QApplication::focusWidget(), textBox(form));
+        button(form, 2)->click();
+    });
+    EXPECT_FALSE(converted);
+    EXPECT_EQ(storeBytes(), StoreBefore);
+}
+
+TEST_F(ConverterDialog, BlanksAreTestedAsTypedAndTrimmedOnLeavingTheTextBox) {
+    const QString source = declarationFile();
+    const QString padded = QStringLiteral("  ") + source + QStringLiteral(" \u3000");
+    const bool converted = convertWith([&](frmConvert* form) {
+        QLineEdit* box = textBox(form);
+        box->insert(padded); // as typed: QTest types ASCII only
+        // Enter presses OK while the focus stays put, so the blanks count.
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(boxTexts(), std::vector<QString>{MissingMessage});
+        EXPECT_EQ(box->text(), padded);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+
+        // Leaving trims; coming back by Tab or by a click selects it all.
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(box->text(), source);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(box->selectedText(), source);
+        button(form, 0)->setFocus();
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(20, box->height() / 2));
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->selectedText(), source);
+
+        QTest::mouseClick(button(form, 1), Qt::LeftButton);
+    });
+    EXPECT_TRUE(converted);
+}
+
+TEST_F(ConverterDialog, BrowseFillsInTheChosenPathOrLeavesTheTextAlone) {
+    const QString source = declarationFile();
+    for (const bool choose : {false, true}) {
+        SCOPED_TRACE(choose ? "chosen" : "cancelled");
+        QString afterBrowse;
+        convertWith([&](frmConvert* form) {
+            textBox(form)->setText(QStringLiteral("earlier text"));
+            whenModal<QFileDialog>([&](QFileDialog* open) {
+                EXPECT_EQ(open->parentWidget(), form);
+                EXPECT_EQ(open->windowTitle(), QStringLiteral("Win32 API 定義ﾌｧｲﾙ"));
+                EXPECT_EQ(open->fileMode(), QFileDialog::ExistingFile);
+                if (choose) {
+                    ModalDriver::choose(open, source);
+                } else {
+                    open->reject();
+                }
+            });
+            button(form, 0)->click();
+            afterBrowse = textBox(form)->text();
+            button(form, 2)->click();
+        });
+        EXPECT_EQ(afterBrowse, choose ? source : QStringLiteral("earlier text"));
+    }
+}
+
+} // namespace
