@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/ReportThenEnd.h"
 #include "browser/ClipboardCopy.h"
+#include "convert/frmConvert.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
 #include "platform/MousePointer.h"
@@ -51,9 +52,6 @@ void startUpOpenScreen(bool /*startUp*/) {}
 void startUpUnload() {}
 void adviceOpenScreen(bool /*start*/) {}
 void adviceUnload() {}
-bool convert() {
-    return false;
-}
 
 } // namespace
 
@@ -241,7 +239,7 @@ void frmVorquel::mnuFileItem_Click(int index) {
     if (index == 0) {
         // The converter deletes the store file, which must not be held open.
         gJet.Disconnect();
-        if (convert()) {
+        if (frmConvert::Convert()) {
             clearClips();
             mnuDefItem_Click(0);
         }

@@ -1,15 +1,19 @@
 #include "../winutil/GuiTestApp.h"
+#include "../converter/ModalDriver.h"
 #include "support/TestSupport.h"
 
 #include "app/Globals.h"
 #include "browser/frmVorquel.h"
 #include "convert/ConversionRun.h"
+#include "convert/frmConvert.h"
 #include "platform/ProgramEnd.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -21,20 +25,21 @@ namespace {
 // A declaration file small enough to know every listing by heart: two
 // functions and a constant under A, one of each under B, and types with and
 // without members.
-const QByteArray Declarations = "Declare Function AddAtom Lib \"kernel32\" Alias \"AddAtomA\" (ByVal lpString As "
-                                "String) As Integer\r\n"
-                                "Declare Function AbortDoc Lib \"gdi32\" (ByVal hdc As Long) As Long\r\n"
-                                "Declare Function BitBlt Lib \"gdi32\" (ByVal hDestDC As Long) As Long\r\n"
-                                "Public Const ALTERNATE = 1\r\n"
-                                "Public Const BLACKNESS = &H42&\r\n"
-                                "Type ACL\r\n"
-                                "\tAclRevision As Byte\r\n"
-                                "\tAclSize As Integer\r\n"
-                                "End Type\r\n"
-                                "Type POINTAPI\r\n"
-                                "\tx As Long\r\n"
-                                "\ty As Long\r\n"
-                                "End Type\r\n";
+const QByteArray Declarations =
+    "Declare Function AddAtom Lib \"kernel32\" Alias \"AddAtomA\" (ByVal lpString As "
+    "String) As Integer\r\n"
+    "Declare Function AbortDoc Lib \"gdi32\" (ByVal hdc As Long) As Long\r\n"
+    "Declare Function BitBlt Lib \"gdi32\" (ByVal hDestDC As Long) As Long\r\n"
+    "Public Const ALTERNATE = 1\r\n"
+    "Public Const BLACKNESS = &H42&\r\n"
+    "Type ACL\r\n"
+    "\tAclRevision As Byte\r\n"
+    "\tAclSize As Integer\r\n"
+    "End Type\r\n"
+    "Type POINTAPI\r\n"
+    "\tx As Long\r\n"
+    "\ty As Long\r\n"
+    "End Type\r\n";
 
 const QString AddAtom = QStringLiteral(
     "Declare Function AddAtom Lib \"kernel32\" Alias \"AddAtomA\" (ByVal lpString As String) As Integer");
@@ -44,11 +49,32 @@ protected:
     void SetUp() override {
         ProgramFixture::SetUp();
         m_settings = GuiTestApp::isolateSettings();
-        ConversionRun run;
-        run.run(writeFile(QStringLiteral("decl.txt"), Declarations));
-        ASSERT_TRUE(run.Converted);
+        m_source = writeFile(QStringLiteral("decl.txt"), Declarations);
+        if (withStore()) {
+            ConversionRun run;
+            run.run(m_source);
+            ASSERT_TRUE(run.Converted);
+        } else {
+            whenConverterOpens(convertAtFirstStart() ? m_source : QString());
+        }
         m_form = std::make_unique<frmVorquel>();
         m_form->OpenScreen();
+    }
+
+    virtual bool withStore() const { return true; }
+    virtual bool convertAtFirstStart() const { return false; }
+
+    // Answers the next converter dialog: OK with the source, or Cancel.
+    void whenConverterOpens(const QString& source) {
+        ModalDriver::whenModal<frmConvert>([this, source](frmConvert* dialog) {
+            ++m_converterOpenings;
+            if (source.isEmpty()) {
+                dialog->findChild<QPushButton*>(QStringLiteral("cmd0010_2"))->click();
+                return;
+            }
+            dialog->findChild<QLineEdit*>(QStringLiteral("txt0010"))->setText(source);
+            dialog->findChild<QPushButton*>(QStringLiteral("cmd0010_1"))->click();
+        });
     }
 
     void TearDown() override {
@@ -64,7 +90,9 @@ protected:
     QListWidget* names() const { return child<QListWidget>(QStringLiteral("lst0010")); }
     QListWidget* clips() const { return child<QListWidget>(QStringLiteral("lst0020")); }
     QString label() const { return child<QLabel>(QStringLiteral("lbl0010"))->text(); }
-    QPushButton* button(int index) const { return child<QPushButton>(QStringLiteral("cmd0020_%1").arg(index)); }
+    QPushButton* button(int index) const {
+        return child<QPushButton>(QStringLiteral("cmd0020_%1").arg(index));
+    }
     QPushButton* letter(char c) const { return child<QPushButton>(QStringLiteral("cmd0010_%1").arg(int(c))); }
     QAction* category(int index) const { return child<QAction>(QStringLiteral("mnuDefItem_%1").arg(index)); }
 
@@ -75,7 +103,9 @@ protected:
         return all;
     }
 
-    QList<bool> checks() const { return {category(0)->isChecked(), category(1)->isChecked(), category(2)->isChecked()}; }
+    QList<bool> checks() const {
+        return {category(0)->isChecked(), category(1)->isChecked(), category(2)->isChecked()};
+    }
 
     // A double-click as the mouse makes it, on a row of a list.
     static void doubleClick(QListWidget* list, int row) {
@@ -93,6 +123,8 @@ protected:
 
     std::unique_ptr<QTemporaryDir> m_settings;
     std::unique_ptr<frmVorquel> m_form;
+    QString m_source;
+    int m_converterOpenings = 0;
 };
 
 TEST_F(MainWindow, OpensWithTheFunctionsBeginningWithA) {
@@ -104,6 +136,62 @@ TEST_F(MainWindow, OpensWithTheFunctionsBeginningWithA) {
     EXPECT_EQ(label(), QStringLiteral("AbortDoc"));
     EXPECT_EQ(checks(), (QList<bool>{true, false, false}));
     EXPECT_TRUE(boxes().boxes.empty());
+}
+
+TEST_F(MainWindow, TheConverterFromTheFileMenuStartsAfreshOrChangesNothing) {
+    category(1)->trigger();
+    pick(QStringLiteral("ALTERNATE"));
+
+    whenConverterOpens(QString());
+    child<QAction>(QStringLiteral("mnuFileItem_0"))->trigger();
+    EXPECT_EQ(m_converterOpenings, 1);
+    EXPECT_EQ(m_form->DefNo(), 1);
+    EXPECT_EQ(texts(names()), QStringList{"ALTERNATE"});
+    EXPECT_EQ(texts(clips()), QStringList{"ALTERNATE"});
+
+    whenConverterOpens(m_source);
+    child<QAction>(QStringLiteral("mnuFileItem_0"))->trigger();
+    EXPECT_EQ(m_converterOpenings, 2);
+    EXPECT_EQ(m_form->DefNo(), 0);
+    EXPECT_EQ(checks(), (QList<bool>{true, false, false}));
+    EXPECT_EQ(texts(names()), (QStringList{"AbortDoc", "AddAtom"}));
+    EXPECT_EQ(clips()->count(), 0);
+}
+
+// The first start: no store beside the program yet.
+class FirstStart : public MainWindow {
+protected:
+    bool withStore() const override { return false; }
+};
+
+TEST_F(FirstStart, CancellingTheConverterLeavesEverythingEmptyAndAsksAgain) {
+    EXPECT_EQ(m_converterOpenings, 1);
+    EXPECT_FALSE(QFile::exists(gMdbPath));
+    EXPECT_EQ(names()->count(), 0);
+    EXPECT_EQ(label(), QString());
+    EXPECT_TRUE(boxes().boxes.empty());
+
+    whenConverterOpens(QString());
+    letter('B')->click();
+    EXPECT_EQ(m_converterOpenings, 2);
+    EXPECT_EQ(names()->count(), 0);
+}
+
+class FirstStartConverting : public FirstStart {
+protected:
+    bool convertAtFirstStart() const override { return true; }
+};
+
+TEST_F(FirstStartConverting, ConvertsThenListsPicksAndCopies) {
+    EXPECT_EQ(m_converterOpenings, 1);
+    EXPECT_TRUE(QFile::exists(gMdbPath));
+    EXPECT_EQ(m_form->DefNo(), 0);
+    EXPECT_EQ(texts(names()), (QStringList{"AbortDoc", "AddAtom"}));
+    EXPECT_EQ(label(), QStringLiteral("AbortDoc"));
+
+    pick(QStringLiteral("AddAtom"));
+    button(1)->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), AddAtom + "\r\n");
 }
 
 TEST_F(MainWindow, ControlsStandWhereTheTwipsPutThem) {
@@ -120,12 +208,18 @@ TEST_F(MainWindow, ControlsStandWhereTheTwipsPutThem) {
     // The lists' own scroll bars and viewports sit in the chain too, unnamed.
     QStringList order;
     for (QWidget* w = letter('A'); order.size() < 32; w = w->nextInFocusChain())
-        if (w->objectName().startsWith(QLatin1String("cmd")) || w->objectName().startsWith(QLatin1String("lst")))
+        if (w->objectName().startsWith(QLatin1String("cmd")) ||
+            w->objectName().startsWith(QLatin1String("lst")))
             order << w->objectName();
     QStringList expected;
     for (int code = 'A'; code <= 'Z'; ++code)
         expected << QStringLiteral("cmd0010_%1").arg(code);
-    expected << "lst0010" << "lst0020" << "cmd0020_1" << "cmd0020_0" << "cmd0020_2" << "cmd0020_3";
+    expected << "lst0010"
+             << "lst0020"
+             << "cmd0020_1"
+             << "cmd0020_0"
+             << "cmd0020_2"
+             << "cmd0020_3";
     EXPECT_EQ(order.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
 }
 
@@ -182,8 +276,8 @@ TEST_F(MainWindow, PicksFromEveryCategoryAreCopiedInPickOrder) {
 
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               AddAtom + "\r\n" + "Type ACL\r\n\tAclRevision As Byte\r\n\tAclSize As Integer\r\nEnd Type\r\n" +
-                  "Type POINTAPI\r\n\tx As Long\r\n\ty As Long\r\nEnd Type\r\n" + "Public Const ALTERNATE = 1\r\n" +
-                  AddAtom + "\r\n");
+                  "Type POINTAPI\r\n\tx As Long\r\n\ty As Long\r\nEnd Type\r\n" +
+                  "Public Const ALTERNATE = 1\r\n" + AddAtom + "\r\n");
     EXPECT_TRUE(boxes().boxes.empty());
 }
 
@@ -265,13 +359,18 @@ TEST_P(Exiting, OkEndsTheProgramAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Routes, Exiting,
-    ::testing::Values(ExitRoute{"ExitButton", [](MainWindow&, frmVorquel& f) {
+    ::testing::Values(ExitRoute{"ExitButton",
+                                [](MainWindow&, frmVorquel& f) {
                                     f.findChild<QPushButton*>(QStringLiteral("cmd0020_3"))->click();
                                 }},
-                      ExitRoute{"FileMenu", [](MainWindow&, frmVorquel& f) {
+                      ExitRoute{"FileMenu",
+                                [](MainWindow&, frmVorquel& f) {
                                     f.findChild<QAction*>(QStringLiteral("mnuFileItem_2"))->trigger();
                                 }},
-                      ExitRoute{"CloseBox", [](MainWindow&, frmVorquel& f) { f.close(); }}),
+                      ExitRoute{"CloseBox",
+                                [](MainWindow&, frmVorquel& f) {
+                                    f.close();
+                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindow, TheEndOfTheSessionEndsWithoutAsking) {
