@@ -1,0 +1,126 @@
+#include "BrowserFixture.h"
+
+#include "browser/ClipKey.h"
+#include "browser/ClipList.h"
+#include "browser/Lookup.h"
+#include "platform/AppError.h"
+#include "platform/MousePointer.h"
+#include "platform/ProgramEnd.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace BrowserTest;
+
+namespace {
+
+class Picking : public StoreFixture {
+protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        MousePointer::setDisplayHook([this](int pointer) { pointers.push_back(pointer); });
+    }
+    void TearDown() override {
+        MousePointer::setDisplayHook(nullptr);
+        StoreFixture::TearDown();
+    }
+
+    std::vector<int> pointers;
+};
+
+TEST_F(Picking, AddsTheSelectedNameWithItsKeyUnderTheHourglass) {
+    const std::vector<ListEntry> names = {{QStringLiteral("abort"), 3}, {QStringLiteral("WM_CLOSE"), 345}};
+    ClipList clips;
+    EXPECT_TRUE(clips.AddPick(names, 1, Lookup::Constants));
+    EXPECT_TRUE(clips.AddPick(names, 0, Lookup::Functions));
+    EXPECT_TRUE(clips.AddPick(names, 1, Lookup::Constants));
+    EXPECT_EQ(clips.entries(), (std::vector<ListEntry>{{QStringLiteral("WM_CLOSE"), 3451},
+                                                       {QStringLiteral("abort"), 30},
+                                                       {QStringLiteral("WM_CLOSE"), 3451}}));
+    EXPECT_EQ(pointers, (std::vector<int>{11, 0, 11, 0, 11, 0}));
+    EXPECT_EQ(MousePointer::get(), MousePointer::Default);
+}
+
+TEST_F(Picking, NothingSelectedDoesNothing) {
+    const std::vector<ListEntry> names = {{QStringLiteral("abort"), 3}};
+    ClipList clips;
+    for (const int selected : {-1, 1}) {
+        EXPECT_FALSE(clips.AddPick(names, selected, Lookup::Functions));
+        EXPECT_FALSE(clips.AddPick({}, selected, Lookup::Functions));
+        EXPECT_FALSE(clips.RemoveSelected(selected));
+    }
+    EXPECT_TRUE(clips.isEmpty());
+    EXPECT_TRUE(pointers.empty());
+    EXPECT_TRUE(boxes().boxes.empty());
+}
+
+TEST_F(Picking, RemoveTakesTheSelectedEntryAndClearTakesAll) {
+    ClipList clips;
+    for (const std::int32_t key : {10, 21, 32})
+        clips.append(ListEntry{QString::number(key), key});
+    EXPECT_TRUE(clips.RemoveSelected(1));
+    EXPECT_EQ(clips.entries(),
+              (std::vector<ListEntry>{{QStringLiteral("10"), 10}, {QStringLiteral("32"), 32}}));
+    EXPECT_FALSE(clips.RemoveSelected(2));
+    clips.Clear();
+    EXPECT_TRUE(clips.isEmpty());
+}
+
+TEST_F(Picking, AnIdTooLargeForAKeyIsReportedAndEnds) {
+    const std::vector<ListEntry> names = {{QStringLiteral("Fits"), ClipKey::LargestId},
+                                          {QStringLiteral("Big"), ClipKey::LargestId + 1}};
+    ClipList clips;
+    ASSERT_TRUE(clips.AddPick(names, 0, Lookup::Types));
+    EXPECT_EQ(clips.entries().back().itemData, 2147483642);
+    EXPECT_THROW(clips.AddPick(names, 1, Lookup::Functions), ProgramEnd::Ended);
+    EXPECT_EQ(clips.count(), 1);
+    ASSERT_EQ(boxes().boxes.size(), 1u);
+    EXPECT_EQ(boxes().boxes[0].style, 48);
+    EXPECT_TRUE(lastReport().contains(QStringLiteral("[Code] = 6\r\n")));
+    EXPECT_TRUE(lastReport().endsWith(QStringLiteral("[Procedure] = frmVorquel.lst0010_DblClick\r\n")));
+}
+
+TEST_F(StoreFixture, CopyHandsTheWholeTextOverAndClosesTheStore) {
+    buildStore();
+    ClipList clips;
+    clips.append(ListEntry{QStringLiteral("abort"), AbortId * 10});
+    clips.append(ListEntry{QStringLiteral("NOMEMBERS"), NoMembersId * 10 + 2});
+    std::vector<QString> handed;
+    EXPECT_TRUE(
+        clips.CopyDefinitions(Lookup::standardTableNames(), [&](const QString& t) { handed.push_back(t); }));
+    EXPECT_EQ(handed, (std::vector<QString>{QStringLiteral(
+                          "Declare Function abort Lib \"msvcrt\" () As Long\r\nType NOMEMBERS\r\n")}));
+    EXPECT_FALSE(gJet.isConnected());
+}
+
+TEST_F(StoreFixture, CopyOfAnEmptyListHandsNothingOver) {
+    ClipList clips;
+    bool called = false;
+    EXPECT_FALSE(clips.CopyDefinitions(Lookup::standardTableNames(), [&](const QString&) { called = true; }));
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(boxes().boxes.empty());
+}
+
+// Failures of placing the text are Copy's own; the store's keep gJet's names.
+TEST_F(StoreFixture, CopyFailuresAreReportedUnderTheirOperation) {
+    buildStore();
+    ClipList clips;
+    clips.append(ListEntry{QStringLiteral("abort"), AbortId * 10});
+    const auto failingSink = [](const QString&) {
+        throw AppError(521, QStringLiteral("clipboard busy"));
+    };
+    EXPECT_THROW(clips.CopyDefinitions(Lookup::standardTableNames(), failingSink), ProgramEnd::Ended);
+    EXPECT_TRUE(lastReport().contains(QStringLiteral("[Details] = clipboard busy\r\n[Code] = 521\r\n")));
+    EXPECT_TRUE(lastReport().endsWith(QStringLiteral("[Procedure] = frmVorquel.Copy\r\n")));
+
+    gJet.Disconnect();
+    ASSERT_TRUE(QFile::remove(gMdbPath));
+    EXPECT_THROW(clips.CopyDefinitions(Lookup::standardTableNames(), [](const QString&) {}),
+                 ProgramEnd::Ended);
+    EXPECT_TRUE(lastReport().endsWith(QStringLiteral("[Procedure] = CJet.Connect\r\n")));
+}
+
+} // namespace
