@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Starts the real program twice on an X server of its own. The second start
+# must hand over to the first and end without ever showing a window; the
+# first must come to the front and keep running. Two starts at the same
+# moment must leave exactly one program running.
+#
+# usage: second_start.sh VORQUEL VORQUEL_CLI
+# Exit 77 (reported as skipped) when the X tools are not installed.
+set -u
+
+if [ -z "${VORQUEL_INSIDE_X:-}" ]; then
+    for tool in xvfb-run xdotool xwininfo xmessage; do
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    done
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    mkdir -p "$work/bin" "$work/home" "$work/config/Vorquel" "$work/run"
+    chmod 700 "$work/run"
+    # A copy of the program in a folder of its own, with its store beside it:
+    # the store that the build folder holds stays untouched.
+    cp "$1" "$work/bin/vorquel"
+    printf 'Declare Function AbortDoc Lib "gdi32" (ByVal hdc As Long) As Long\r\n' >"$work/decl.txt"
+    "$2" convert "$work/decl.txt" --store "$work/bin/Vorquel.mdb" >/dev/null || exit 1
+    # No tips dialog at start-up, so that the main window is the active one.
+    printf '[Advice]\nDisplay=False\n' >"$work/config/Vorquel/Vorquel.conf"
+    VORQUEL_INSIDE_X=1 VORQUEL_WORK="$work" \
+        xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+    exit $?
+fi
+
+work=$VORQUEL_WORK
+export QT_QPA_PLATFORM=xcb HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
+cd / || exit 1
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# Waits up to 20 s for a visible window of the process; prints its id.
+wait_for_window() {
+    for _ in $(seq 200); do
+        local id
+        id=$(xdotool search --onlyvisible --pid "$1" --name '^Vorquel$' 2>/dev/null | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# The stacking position of a window among the root's children, 0 at the top.
+stack_position() {
+    xwininfo -root -children | grep -E '^ +0x' | awk '{print $1}' | grep -n -x "$(printf '0x%x' "$1")" | cut -d: -f1
+}
+
+"$work/bin/vorquel" &
+first=$!
+main=$(wait_for_window "$first") || fail "the first start shows no main window"
+sleep 1.5 # the start-up screen closes 700 ms after the main window shows
+
+# Cover the main window. (Taking the focus away as well would prove nothing
+# here: without a window manager the X server refuses a focus change whose
+# time stamp is older than the last one, and no manager answers for it.)
+xmessage -name decoy -geometry 600x500+0+0 decoy 2>/dev/null &
+decoy_pid=$!
+for _ in $(seq 50); do
+    decoy=$(xwininfo -root -children | awk '/"decoy"/ {print $1; exit}')
+    [ -n "$decoy" ] && break
+    sleep 0.1
+done
+[ -n "$decoy" ] || fail "no decoy window"
+xdotool windowraise "$decoy"
+sleep 0.3
+[ "$(stack_position "$main")" -gt "$(stack_position "$((decoy))")" ] || fail "the decoy does not cover the main window"
+
+"$work/bin/vorquel" &
+second=$!
+while kill -0 "$second" 2>/dev/null; do
+    [ -z "$(xdotool search --onlyvisible --pid "$second" 2>/dev/null)" ] || fail "the second start showed a window"
+    sleep 0.05
+done
+wait "$second"
+status=$?
+[ "$status" -eq 0 ] || fail "the second start ended with $status"
+sleep 0.5
+
+kill -0 "$first" 2>/dev/null || fail "the first start ended"
+[ "$(stack_position "$main")" -lt "$(stack_position "$((decoy))")" ] || fail "the main window was not raised"
+echo "the second start handed over and ended; the first came to the front"
+
+kill "$first" "$decoy_pid"
+wait "$first" 2>/dev/null
+
+# Two starts at the same moment: exactly one keeps running.
+"$work/bin/vorquel" &
+a=$!
+"$work/bin/vorquel" &
+b=$!
+wait_for_window "$a" >/dev/null || wait_for_window "$b" >/dev/null || fail "neither start shows a window"
+sleep 4 # longer than a start waits for the running one to answer
+running=0
+for p in $a $b; do kill -0 "$p" 2>/dev/null && running=$((running + 1)); done
+kill "$a" "$b" 2>/dev/null
+[ "$running" -eq 1 ] || fail "$running programs running after two starts at once"
+echo "two starts at once left one program running"
