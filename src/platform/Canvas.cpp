@@ -21,6 +21,8 @@ Canvas* Canvas::of(QWidget* widget) {
 }
 
 Canvas* Canvas::ofForm(QWidget* form) {
+    if (auto* owner = dynamic_cast<ClientAreaOwner*>(form))
+        return of(owner->clientArea());
     if (auto* main = qobject_cast<QMainWindow*>(form); main && main->centralWidget())
         return of(main->centralWidget());
     return of(form);
@@ -82,7 +84,11 @@ void Canvas::setBackColor(const QColor& color) {
 }
 
 QFont Canvas::font() const {
-    return Fonts::font(m_fontName, m_fontSize, m_fontBold);
+    QFont f = Fonts::font(m_fontName, m_fontSize, m_fontBold);
+    // Painted text keeps hard edges, as the old screens drew it: a shadow
+    // then shows as its own colour right up to the face's edge.
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
 }
 
 void Canvas::print(const QString& text) {
@@ -155,41 +161,56 @@ void Canvas::paintPicture(const QImage& picture, double x, double y, std::option
 }
 
 void Canvas::drawEdge(const PixelRect& r, Edge edge) {
+    {
+        QPainter p(&image());
+        paintEdge(p, r, edge);
+    }
+    changed();
+}
+
+void Canvas::paintEdge(QPainter& p, const PixelRect& r, Edge edge) {
     if (r.right <= r.left || r.bottom <= r.top)
         return;
     // The classic 3-D colours: button shadow, highlight, dark shadow, light.
     const QColor shadow(128, 128, 128), highlight(255, 255, 255), dark(0, 0, 0), light(192, 192, 192);
-    const QColor outerTopLeft = shadow;
-    const QColor outerBottomRight = highlight;
-    const QColor innerTopLeft = edge == EdgeSunken ? dark : highlight;
-    const QColor innerBottomRight = edge == EdgeSunken ? light : shadow;
-
-    QImage& img = image();
-    {
-        QPainter p(&img);
-        auto hline = [&](int x1, int x2, int y, const QColor& c) {
-            if (x2 >= x1) {
-                p.setPen(c);
-                p.drawLine(x1, y, x2, y);
-            }
-        };
-        auto vline = [&](int x, int y1, int y2, const QColor& c) {
-            if (y2 >= y1) {
-                p.setPen(c);
-                p.drawLine(x, y1, x, y2);
-            }
-        };
-        // Top and left first; bottom and right over their corners.
-        hline(r.left, r.right - 1, r.top, outerTopLeft);
-        vline(r.left, r.top, r.bottom - 1, outerTopLeft);
-        hline(r.left, r.right - 1, r.bottom - 1, outerBottomRight);
-        vline(r.right - 1, r.top, r.bottom - 1, outerBottomRight);
-        hline(r.left + 1, r.right - 2, r.top + 1, innerTopLeft);
-        vline(r.left + 1, r.top + 1, r.bottom - 2, innerTopLeft);
-        hline(r.left + 1, r.right - 2, r.bottom - 2, innerBottomRight);
-        vline(r.right - 2, r.top + 1, r.bottom - 2, innerBottomRight);
+    QColor outerTopLeft = shadow, outerBottomRight = highlight, innerTopLeft, innerBottomRight;
+    switch (edge) {
+    case EdgeRaised:
+        outerTopLeft = light;
+        outerBottomRight = dark;
+        innerTopLeft = highlight;
+        innerBottomRight = shadow;
+        break;
+    case EdgeSunken:
+        innerTopLeft = dark;
+        innerBottomRight = light;
+        break;
+    case EdgeEtched:
+        innerTopLeft = highlight;
+        innerBottomRight = shadow;
+        break;
     }
-    changed();
+    auto hline = [&](int x1, int x2, int y, const QColor& c) {
+        if (x2 >= x1) {
+            p.setPen(c);
+            p.drawLine(x1, y, x2, y);
+        }
+    };
+    auto vline = [&](int x, int y1, int y2, const QColor& c) {
+        if (y2 >= y1) {
+            p.setPen(c);
+            p.drawLine(x, y1, x, y2);
+        }
+    };
+    // Top and left first; bottom and right over their corners.
+    hline(r.left, r.right - 1, r.top, outerTopLeft);
+    vline(r.left, r.top, r.bottom - 1, outerTopLeft);
+    hline(r.left, r.right - 1, r.bottom - 1, outerBottomRight);
+    vline(r.right - 1, r.top, r.bottom - 1, outerBottomRight);
+    hline(r.left + 1, r.right - 2, r.top + 1, innerTopLeft);
+    vline(r.left + 1, r.top + 1, r.bottom - 2, innerTopLeft);
+    hline(r.left + 1, r.right - 2, r.bottom - 2, innerBottomRight);
+    vline(r.right - 2, r.top + 1, r.bottom - 2, innerBottomRight);
 }
 
 void Canvas::changed() {

@@ -6,11 +6,20 @@
 #include <QFont>
 #include <QImage>
 #include <QObject>
+#include <QPainter>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
+
+// A window that paints its own frame keeps its client area in a child widget
+// and names it here, so that drawing lands inside the frame.
+class ClientAreaOwner {
+public:
+    virtual ~ClientAreaOwner() = default;
+    virtual QWidget* clientArea() const = 0;
+};
 
 // Persistent drawing for a widget: what the program draws goes into an image
 // the widget keeps, and every repaint shows that image under the widget's
@@ -25,7 +34,8 @@ public:
     static Canvas* of(QWidget* widget);
 
     // The canvas that holds a window's client area: for a main window the
-    // area under its menu bar (its central widget), for others the window.
+    // area under its menu bar (its central widget), for a ClientAreaOwner the
+    // area it names, for others the window.
     static Canvas* ofForm(QWidget* form);
 
     QWidget* widget() const { return m_widget; }
@@ -72,8 +82,10 @@ public:
 
     // Three-dimensional edges as the classic Windows desktop draws them, two
     // pixel lines per side inside a pixel rectangle of the client area.
-    enum Edge { EdgeSunken = 10, EdgeEtched = 6 };
+    enum Edge { EdgeRaised = 5, EdgeSunken = 10, EdgeEtched = 6 };
     void drawEdge(const PixelRect& rect, Edge edge);
+    // The same on any painter, for windows that paint their own frame.
+    static void paintEdge(QPainter& painter, const PixelRect& rect, Edge edge);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
