@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/ProgramEnd.h"
 #include "resources/StringTable.h"
+#include "screens/frmStartUp.h"
 #include "winutil/CWindow.h"
 
 #include <QCoreApplication>
@@ -33,5 +34,6 @@ void Main() {
 
     gMdbPath = storePathIn(QCoreApplication::applicationDirPath());
 
+    frmStartUp::instance().OpenScreen(true);
     frmVorquel::instance().OpenScreen();
 }

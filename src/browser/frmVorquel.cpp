@@ -4,6 +4,9 @@
 #include "app/ReportThenEnd.h"
 #include "browser/ClipboardCopy.h"
 #include "convert/frmConvert.h"
+#include "resources/Icons.h"
+#include "screens/frmAdvice.h"
+#include "screens/frmStartUp.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
 #include "platform/MousePointer.h"
@@ -11,6 +14,7 @@
 #include "platform/Screen.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -42,26 +46,12 @@ void place(QWidget* w, Place p) {
 
 } // namespace
 
-// ---------------------------------------------------------------------------
-// Collaborators that other parts of the program provide.
-// ---------------------------------------------------------------------------
-namespace {
-
-void startUpCloseScreen(int /*ms*/) {}
-void startUpOpenScreen(bool /*startUp*/) {}
-void startUpUnload() {}
-void adviceOpenScreen(bool /*start*/) {}
-void adviceUnload() {}
-
-} // namespace
-
-// ---------------------------------------------------------------------------
-
 frmVorquel::frmVorquel() {
     setObjectName(QStringLiteral("frmVorquel"));
     // Fixed single border with minimise button and control box, no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(LoadResIcon(501));
     buildControls();
     buildMenus();
     chainTabOrder();
@@ -202,8 +192,8 @@ void frmVorquel::OpenScreen() {
         m_window.DrawMenuBorder();
         TableNames = Lookup::standardTableNames();
         show();
-        startUpCloseScreen(700);
-        adviceOpenScreen(true);
+        frmStartUp::instance().CloseScreen(700);
+        frmAdvice::instance().OpenScreen(true);
         mnuDefItem_Click(0);
     });
 }
@@ -219,7 +209,7 @@ void frmVorquel::mnuDefItem_Click(int index) {
 void frmVorquel::cmd0010_Click(int code) {
     if (!gJet.FileExist(gMdbPath)) {
         try {
-            startUpCloseScreen(1);
+            frmStartUp::instance().CloseScreen(1);
         } catch (const AppError&) {
             // The screen only stands in the way of the converter; if it cannot
             // be asked to go, the converter opens all the same.
@@ -239,6 +229,11 @@ void frmVorquel::mnuFileItem_Click(int index) {
     if (index == 0) {
         // The converter deletes the store file, which must not be held open.
         gJet.Disconnect();
+        // The converter dialog belongs to the active window. Right after the
+        // tips dialog of start-up that may still be the tips dialog, already
+        // on its way out and about to take its children with it; the window
+        // system tells us of the change only later.
+        QApplication::setActiveWindow(this);
         if (frmConvert::Convert()) {
             clearClips();
             mnuDefItem_Click(0);
@@ -250,9 +245,9 @@ void frmVorquel::mnuFileItem_Click(int index) {
 
 void frmVorquel::mnuHelpItem_Click(int index) {
     if (index == 0)
-        adviceOpenScreen(false);
+        frmAdvice::instance().OpenScreen(false);
     else
-        startUpOpenScreen(false);
+        frmStartUp::instance().OpenScreen(false);
 }
 
 void frmVorquel::cmd0020_Click(int index) {
@@ -319,7 +314,7 @@ void frmVorquel::ListNames(std::int16_t code) {
 }
 
 bool frmVorquel::confirmClose(bool sessionEnds) {
-    for (void (*unload)() : {startUpUnload, adviceUnload}) {
+    for (void (*unload)() : {frmStartUp::release, frmAdvice::release}) {
         try {
             unload();
         } catch (const AppError&) {

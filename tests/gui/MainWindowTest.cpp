@@ -7,6 +7,9 @@
 #include "convert/ConversionRun.h"
 #include "convert/frmConvert.h"
 #include "platform/ProgramEnd.h"
+#include "platform/UserSettings.h"
+#include "screens/frmAdvice.h"
+#include "screens/frmStartUp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,6 +52,14 @@ protected:
     void SetUp() override {
         ProgramFixture::SetUp();
         m_settings = GuiTestApp::isolateSettings();
+        UserSettings::saveSetting(QStringLiteral("Vorquel"), QStringLiteral("Advice"),
+                                  QStringLiteral("Display"),
+                                  tipsAtStart() ? QStringLiteral("True") : QStringLiteral("False"));
+        if (tipsAtStart())
+            ModalDriver::whenModal<frmAdvice>([this](frmAdvice* tips) {
+                m_modals << QStringLiteral("tips");
+                tips->cmd0010[1]->click();
+            });
         m_source = writeFile(QStringLiteral("decl.txt"), Declarations);
         if (withStore()) {
             ConversionRun run;
@@ -63,11 +74,13 @@ protected:
 
     virtual bool withStore() const { return true; }
     virtual bool convertAtFirstStart() const { return false; }
+    virtual bool tipsAtStart() const { return false; }
 
     // Answers the next converter dialog: OK with the source, or Cancel.
     void whenConverterOpens(const QString& source) {
         ModalDriver::whenModal<frmConvert>([this, source](frmConvert* dialog) {
             ++m_converterOpenings;
+            m_modals << QStringLiteral("converter");
             if (source.isEmpty()) {
                 dialog->findChild<QPushButton*>(QStringLiteral("cmd0010_2"))->click();
                 return;
@@ -125,6 +138,7 @@ protected:
     std::unique_ptr<frmVorquel> m_form;
     QString m_source;
     int m_converterOpenings = 0;
+    QStringList m_modals; // the modal dialogs in the order they came up
 };
 
 TEST_F(MainWindow, OpensWithTheFunctionsBeginningWithA) {
@@ -180,10 +194,11 @@ TEST_F(FirstStart, CancellingTheConverterLeavesEverythingEmptyAndAsksAgain) {
 class FirstStartConverting : public FirstStart {
 protected:
     bool convertAtFirstStart() const override { return true; }
+    bool tipsAtStart() const override { return true; }
 };
 
 TEST_F(FirstStartConverting, ConvertsThenListsPicksAndCopies) {
-    EXPECT_EQ(m_converterOpenings, 1);
+    EXPECT_EQ(m_modals, (QStringList{"tips", "converter"}));
     EXPECT_TRUE(QFile::exists(gMdbPath));
     EXPECT_EQ(m_form->DefNo(), 0);
     EXPECT_EQ(texts(names()), (QStringList{"AbortDoc", "AddAtom"}));
@@ -331,9 +346,13 @@ protected:
 TEST_P(Exiting, CancelKeepsEverythingAsItWas) {
     category(2)->trigger();
     pick(QStringLiteral("ACL"));
+    child<QAction>(QStringLiteral("mnuHelpItem_1"))->trigger();
+    ASSERT_TRUE(frmStartUp::isLoaded());
     boxes().answers = {2};
 
     closeBy();
+
+    EXPECT_FALSE(frmStartUp::isLoaded()) << "the version screen goes even when the program stays";
 
     ASSERT_EQ(boxes().boxes.size(), 1u);
     EXPECT_EQ(boxes().boxes[0].style, 49);
@@ -372,6 +391,20 @@ INSTANTIATE_TEST_SUITE_P(
                                     f.close();
                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindow, TheHelpMenuOpensTheTipsWhateverTheSettingAndTheVersionScreen) {
+    ModalDriver::whenModal<frmAdvice>([this](frmAdvice* tips) {
+        m_modals << QStringLiteral("tips");
+        tips->close();
+    });
+    child<QAction>(QStringLiteral("mnuHelpItem_0"))->trigger();
+    EXPECT_EQ(m_modals, QStringList{"tips"});
+
+    child<QAction>(QStringLiteral("mnuHelpItem_1"))->trigger();
+    EXPECT_TRUE(frmStartUp::isLoaded());
+    EXPECT_FALSE(frmStartUp::instance().StartUpMode());
+    frmStartUp::release();
+}
 
 TEST_F(MainWindow, TheEndOfTheSessionEndsWithoutAsking) {
     try {
