@@ -55,8 +55,10 @@ stack_position() {
 
 "$work/bin/vorquel" &
 first=$!
-main=$(wait_for_window "$first") || fail "the first start shows no main window"
+wait_for_window "$first" >/dev/null || fail "the first start shows no window"
 sleep 1.5 # the start-up screen closes 700 ms after the main window shows
+main=$(xdotool search --onlyvisible --pid "$first" --name '^Vorquel$')
+[ "$(echo "$main" | wc -w)" -eq 1 ] || fail "not exactly one window after the start-up screen: $main"
 
 # Cover the main window. (Taking the focus away as well would prove nothing
 # here: without a window manager the X server refuses a focus change whose
