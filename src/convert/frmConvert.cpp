@@ -2,44 +2,31 @@
 
 #include "app/Globals.h"
 #include "app/ReportThenEnd.h"
+#include "platform/Canvas.h"
+#include "platform/Fonts.h"
 #include "platform/MousePointer.h"
+#include "platform/Screen.h"
 #include "resources/StringTable.h"
 #include "winutil/CComDlg.h"
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QFontMetrics>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
-#include <cmath>
 #include <memory>
 
 namespace {
 
 const QString FailureName = QStringLiteral("frmConvert.Convert");
 const QString Heading = QStringLiteral("Win32 API 定義ﾌｧｲﾙ");
+const QString FontName = QStringLiteral("ＭＳ Ｐゴシック");
 
 enum Button : std::int16_t { Browse = 0, Ok = 1, Cancel = 2 };
 
-// The window is laid out in twips, like every measure of its drawing.
-constexpr int ClientWidth = 5955;
-constexpr int ClientHeight = 1425;
-const QColor BackColor(192, 192, 192);
-const QColor Grey(128, 128, 128);
-const QColor Blue(0, 0, 128);
-
 frmConvert* s_instance = nullptr;
-
-QFont formFont(bool bold) {
-    QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
-    font.setPointSize(9);
-    font.setBold(bold);
-    return font;
-}
 
 bool isBlank(QChar c) {
     return c == u' ' || c == u'\u3000';
@@ -55,35 +42,78 @@ QString trimBlanks(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
+// A declaration sheet in the 16 colours: a white page with a folded corner
+// and blue lines of text, drawn at each size rather than scaled.
+QPixmap sheetIcon(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    const int unit = size / 16;
+    const int left = 3 * unit, right = 13 * unit - 1, top = unit, bottom = 15 * unit - 1, fold = 4 * unit;
+    const QPolygon page({QPoint(left, top), QPoint(right - fold, top), QPoint(right, top + fold),
+                         QPoint(right, bottom), QPoint(left, bottom)});
+    p.setPen(QBColor(0));
+    p.setBrush(QBColor(15));
+    p.drawPolygon(page);
+    p.setBrush(QBColor(7));
+    p.drawPolygon(
+        QPolygon({QPoint(right - fold, top), QPoint(right - fold, top + fold), QPoint(right, top + fold)}));
+    p.setPen(QBColor(1));
+    for (int y = top + fold + 2 * unit; y < bottom - unit; y += 2 * unit)
+        p.drawLine(left + 2 * unit, y, right - 2 * unit - (y % (4 * unit) == 0 ? 2 * unit : 0), y);
+    return pixmap;
+}
+
+QIcon converterIcon() {
+    QIcon icon;
+    icon.addPixmap(sheetIcon(16));
+    icon.addPixmap(sheetIcon(32));
+    return icon;
+}
+
 } // namespace
 
 frmConvert::frmConvert(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmConvert"));
-    setFont(formFont(true));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, BackColor);
-    setPalette(pal);
+    setWindowIcon(converterIcon());
+    setFont(Fonts::font(FontName, 9, true));
+    setFixedSize(Screen::toPixelsX(5955), Screen::toPixelsY(1425));
+    Canvas* canvas = Canvas::of(this);
+    canvas->setFontName(FontName);
+    canvas->setFontSize(9);
+    canvas->setFontBold(true);
+    canvas->setBackColor(QColor(192, 192, 192));
 
+    const auto place = [](QWidget* w, int left, int top, int width, int height) {
+        w->setGeometry(Screen::toPixelsX(left), Screen::toPixelsY(top), Screen::toPixelsX(width),
+                       Screen::toPixelsY(height));
+    };
     txt0010 = new QLineEdit(this);
     txt0010->setObjectName(QStringLiteral("txt0010"));
-    txt0010->setFont(formFont(false));
+    txt0010->setFont(Fonts::font(FontName, 9, false));
+    place(txt0010, 120, 360, 5145, 285);
     txt0010->installEventFilter(this);
 
-    const std::array<QString, 3> captions{QStringLiteral("..."), QStringLiteral("確定(&O)"),
-                                          QStringLiteral("取り消し(&C)")};
+    struct ButtonDesign {
+        QString caption;
+        int left, top, width, height;
+    };
+    const std::array<ButtonDesign, 3> designs{{{QStringLiteral("..."), 5340, 360, 315, 270},
+                                               {QStringLiteral("確定(&O)"), 3360, 960, 1200, 315},
+                                               {QStringLiteral("取り消し(&C)"), 4620, 960, 1200, 315}}};
     for (std::int16_t i = 0; i < 3; ++i) {
-        auto* button = new QPushButton(captions[i], this);
+        auto* button = new QPushButton(designs[i].caption, this);
         button->setObjectName(QStringLiteral("cmd0010_%1").arg(i));
         if (i != Browse)
-            button->setFont(formFont(false));
+            button->setFont(Fonts::font(FontName, 9, false));
+        place(button, designs[i].left, designs[i].top, designs[i].width, designs[i].height);
+        // Enter goes to OK, or to whichever button has the focus.
+        button->setAutoDefault(true);
         connect(button, &QPushButton::clicked, this, [this, i] { cmd0010_Click(i); });
         cmd0010[i] = button;
     }
-    // Only OK takes Enter; a button that has the focus takes it instead.
-    for (QPushButton* button : cmd0010)
-        button->setAutoDefault(button == cmd0010[Ok]);
     cmd0010[Ok]->setDefault(true);
 
     setTabOrder(txt0010, cmd0010[Browse]);
@@ -114,91 +144,35 @@ void frmConvert::prepare() {
     m_run.TableNames = {QStringLiteral("Api"), QStringLiteral("Const"), QStringLiteral("Type"),
                         QStringLiteral("TypeItem")};
     setWindowTitle(QStringLiteral("ｺﾝﾊﾞｰﾀ - ") + LoadResString(102));
-    layoutInTwips();
-    centre();
-    drawSunkenEdge();
+    m_window.Client(this);
+    m_window.AutoCenter();
+    m_window.ClientSunken();
     DrawTitle();
     MousePointer::set(MousePointer::Default);
 }
 
-int frmConvert::pixelsX(double twips) const {
-    return static_cast<int>(std::nearbyint(twips * logicalDpiX() / 1440.0));
-}
-
-int frmConvert::pixelsY(double twips) const {
-    return static_cast<int>(std::nearbyint(twips * logicalDpiY() / 1440.0));
-}
-
-void frmConvert::layoutInTwips() {
-    setFixedSize(pixelsX(ClientWidth), pixelsY(ClientHeight));
-    const auto place = [this](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(pixelsX(left), pixelsY(top), pixelsX(width), pixelsY(height));
-    };
-    place(txt0010, 120, 360, 5145, 285);
-    place(cmd0010[Browse], 5340, 360, 315, 270);
-    place(cmd0010[Ok], 3360, 960, 1200, 315);
-    place(cmd0010[Cancel], 4620, 960, 1200, 315);
-
-    m_image = QImage(size() * devicePixelRatioF(), QImage::Format_RGB32);
-    m_image.setDevicePixelRatio(devicePixelRatioF());
-    m_image.fill(BackColor);
-}
-
-void frmConvert::centre() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return;
-    const QRect work = screen->availableGeometry();
-    move(work.left() + (work.width() - width()) / 2, work.top() + (work.height() - height()) / 2);
-}
-
-void frmConvert::drawSunkenEdge() {
-    const int tppX = static_cast<int>(std::nearbyint(1440.0 / logicalDpiX()));
-    const int tppY = static_cast<int>(std::nearbyint(1440.0 / logicalDpiY()));
-    const int left = 10 / tppX;
-    const int top = 10 / tppY;
-    const int right = (ClientWidth - 10) / tppX - 1;
-    const int bottom = (ClientHeight - 10) / tppY - 1;
-    QPainter p(&m_image);
-    const auto frame = [&p](int l, int t, int r, int b, const QColor& topLeft, const QColor& bottomRight) {
-        p.setPen(topLeft);
-        p.drawLine(l, b, l, t);
-        p.drawLine(l, t, r, t);
-        p.setPen(bottomRight);
-        p.drawLine(r, t, r, b);
-        p.drawLine(r, b, l, b);
-    };
-    frame(left, top, right, bottom, Grey, Qt::white);
-    frame(left + 1, top + 1, right - 1, bottom - 1, Qt::black, BackColor);
-}
-
 void frmConvert::DrawTitle() {
-    QPainter p(&m_image);
-    p.setFont(font());
-    const int ascent = QFontMetrics(font(), &m_image).ascent();
-    const auto print = [&](const QColor& colour, int x, int y) {
-        p.setPen(colour);
-        p.drawText(QPoint(pixelsX(x), pixelsY(y) + ascent), Heading);
-    };
     // The grey copy first, so the blue one sits on top of its shadow.
-    print(Grey, 130, 130);
-    print(Blue, 100, 100);
-}
-
-void frmConvert::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.drawImage(0, 0, m_image);
+    Canvas* canvas = Canvas::of(this);
+    canvas->setForeColor(QBColor(8));
+    canvas->setCurrentX(130);
+    canvas->setCurrentY(130);
+    canvas->print(Heading);
+    canvas->setForeColor(QBColor(1));
+    canvas->setCurrentX(100);
+    canvas->setCurrentY(100);
+    canvas->print(Heading);
 }
 
 bool frmConvert::ValidateSource() {
     if (txt0010->text().isEmpty()) {
         gMsg.Error(QStringLiteral("ﾌｧｲﾙ名が入力されてませんがぁ。（＾＾；"));
-        txt0010->setFocus();
+        focusTextBox();
         return false;
     }
     if (!gJet.FileExist(txt0010->text())) {
         gMsg.Error(QStringLiteral("あなたの入力したﾌｧｲﾙ名は存在しませんがぁ。（＾＾；"));
-        txt0010->setFocus();
+        focusTextBox();
         return false;
     }
     return true;
@@ -225,7 +199,7 @@ void frmConvert::cmd0010_Click(std::int16_t index) {
         if (m_run.Converted)
             accept();
         else
-            txt0010->setFocus();
+            focusTextBox();
         break;
     case Cancel:
         reject();
@@ -233,6 +207,16 @@ void frmConvert::cmd0010_Click(std::int16_t index) {
     default:
         break;
     }
+}
+
+void frmConvert::focusTextBox() {
+    const bool entering = focusWidget() != txt0010;
+    txt0010->setFocus();
+    // Right after a message box the dialog may not be the active window yet;
+    // the focus then arrives with its activation, which is no entering, so
+    // the entering is done here.
+    if (entering && !isActiveWindow())
+        txt0010_GotFocus();
 }
 
 void frmConvert::txt0010_GotFocus() {

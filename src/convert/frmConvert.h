@@ -1,9 +1,9 @@
 #pragma once
 
 #include "convert/ConversionRun.h"
+#include "winutil/CWindow.h"
 
 #include <QDialog>
-#include <QImage>
 
 #include <array>
 #include <cstdint>
@@ -29,28 +29,22 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     explicit frmConvert(QWidget* owner);
 
     void prepare();
-    int pixelsX(double twips) const;
-    int pixelsY(double twips) const;
-    void layoutInTwips();
-    void centre();
-    void drawSunkenEdge();
     void DrawTitle();
     bool ValidateSource();
     void cmd0010_Click(std::int16_t index);
+    void focusTextBox();
     void txt0010_GotFocus();
     void txt0010_LostFocus();
 
     QLineEdit* txt0010 = nullptr;
     std::array<QPushButton*, 3> cmd0010{};
     ConversionRun m_run;
-    // What has been drawn on the dialog; shown again on every repaint.
-    QImage m_image;
+    CWindow m_window;
     // A click that brings the focus into the text box must not undo the
     // selection made on entering it.
     bool m_keepSelectionOnPress = false;

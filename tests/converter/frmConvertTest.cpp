@@ -3,6 +3,8 @@
 #include "ModalDriver.h"
 #include "app/Globals.h"
 #include "platform/MousePointer.h"
+#include "platform/ProgramEnd.h"
+#include "platform/Screen.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -87,9 +89,12 @@ TEST_F(ConverterDialog, OpensCentredInItsLayoutWithTheFocusInTheTextBox) {
         EXPECT_TRUE(button(form, 1)->isDefault());
         EXPECT_FALSE(form->windowFlags() & Qt::WindowMinMaxButtonsHint);
 
+        // Centred before its first showing, when the frame that the window
+        // system adds is not known yet: off by at most that frame.
         const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
-        EXPECT_NEAR(form->frameGeometry().center().x(), work.center().x(), 1);
-        EXPECT_NEAR(form->frameGeometry().center().y(), work.center().y(), 1);
+        const QRect frame = form->frameGeometry();
+        EXPECT_NEAR(frame.center().x(), work.center().x(), (frame.width() - form->width()) / 2 + 1);
+        EXPECT_NEAR(frame.center().y(), work.center().y(), (frame.height() - form->height()) / 2 + 1);
 
         EXPECT_EQ(QApplication::focusWidget(), textBox(form));
         EXPECT_EQ(MousePointer::get(), MousePointer::Default);
@@ -199,7 +204,7 @@ TEST_F(ConverterDialog, ASourceThatPassesTheCheckButWillNotOpenKeepsTheDialogOpe
     const QString pattern = folder() + QStringLiteral("/*.txt");
     const bool converted = convertWith([&](frmConvert* form) {
         textBox(form)->setText(pattern);
-        button(form, 1)->click();
+        QTest::mouseClick(button(form, 1), Qt::LeftButton);
         ASSERT_EQ(boxes().boxes.size(), 1u);
         EXPECT_EQ(boxes().boxes.front().style, 0);
         EXPECT_TRUE(form->isVisible());
@@ -261,6 +266,21 @@ TEST_F(ConverterDialog, BrowseFillsInTheChosenPathOrLeavesTheTextAlone) {
         });
         EXPECT_EQ(afterBrowse, choose ? source : QStringLiteral("earlier text"));
     }
+}
+
+TEST_F(ConverterDialog, AnErrorWhilePreparingIsReportedUnderItsNameAndEndsTheProgram) {
+    // A work area too wide to centre on in twips makes the centring fail.
+    Screen::setWorkAreaSource([] { return std::optional<PixelRect>(PixelRect{0, 0, 2000000000, 768}); });
+    struct Restore {
+        ~Restore() { Screen::setWorkAreaSource(nullptr); }
+    } restore;
+    EXPECT_THROW(frmConvert::Convert(), ProgramEnd::Ended);
+    ASSERT_EQ(boxes().boxes.size(), 1u);
+    const QString report = boxes().boxes.front().text;
+    EXPECT_TRUE(report.contains(QStringLiteral("[Procedure] = frmConvert.Convert"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("[Code] = -2147221504"))) << report.toStdString();
+    EXPECT_EQ(boxes().pointersSeen.front(), MousePointer::Default);
+    EXPECT_EQ(frmConvert::instance(), nullptr);
 }
 
 } // namespace
