@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -27,6 +29,16 @@ QString perUser(const QString& folder, const QString& suffix) {
     // The runtime folder is already the user's own; the user id in the name
     // keeps users apart also where a test or a fallback shares one folder.
     return QDir(folder).filePath(QStringLiteral("vorquel-%1.%2").arg(::getuid()).arg(suffix));
+}
+
+// Whether a live process holds the lock, read without touching it: taking
+// it even for a moment could turn away a start that happens right then.
+bool heldByLiveProcess(const QString& lockPath) {
+    qint64 pid = 0;
+    QString host, app;
+    if (!QLockFile(lockPath).getLockInfo(&pid, &host, &app) || pid <= 0)
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 } // namespace
@@ -102,9 +114,9 @@ void InstanceLink::handOver(const QString& title, const QString& folder) {
             error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError;
         if (!notYet)
             throw AppError(static_cast<std::int32_t>(error), socket.errorString());
-        // No one listening yet: either the first instance is still starting, or
-        // it is gone. Past the deadline there is nobody to bring forward.
-        if (deadline.hasExpired())
+        // No one listening: either the first instance is still starting, or
+        // there is none, or it cannot listen. Only the first is worth a wait.
+        if (!heldByLiveProcess(perUser(folder, QStringLiteral("lock"))) || deadline.hasExpired())
             return;
         QThread::msleep(50);
     }

@@ -1,14 +1,20 @@
 #include "platform/InstanceLink.h"
 #include "app/Main.h"
+#include "platform/Application.h"
+#include "platform/LastActiveWindow.h"
+#include "winutil/CWindow.h"
 #include "platform/AppError.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QWindow>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -48,7 +54,7 @@ protected:
             static int argc = 1;
             static char name[] = "gui_program_start";
             static char* argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
+            new QApplication(argc, argv);
         }
     }
 
@@ -56,9 +62,13 @@ protected:
 
     // Hands over from another thread while this one serves the socket.
     void handOverWhileServing(const QString& title, std::atomic<int>& handOvers) {
+        whileServing([&] { InstanceLink::handOver(title, folder()); }, handOvers);
+    }
+
+    template <typename Start> void whileServing(Start&& secondStart, std::atomic<int>& handOvers) {
         std::atomic<bool> done = false;
         std::thread start([&] {
-            InstanceLink::handOver(title, folder());
+            secondStart();
             done = true;
         });
         QDeadlineTimer deadline(10000);
@@ -156,6 +166,49 @@ TEST_F(InstanceLinkTest, OnlyAHandOverNamingOurTitleIsObeyed) {
 
 TEST_F(InstanceLinkTest, HandOverWithNobodyListeningDoesNothing) {
     EXPECT_NO_THROW(InstanceLink::handOver(QStringLiteral("Vorquel"), folder()));
+}
+
+// The window helper's hand-over goes through the user's runtime folder.
+TEST_F(InstanceLinkTest, SetActivePrevInstanceReachesTheRunningInstanceUnderTheOldTitle) {
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", folder().toLocal8Bit());
+    ASSERT_EQ(InstanceLink::defaultFolder(), folder());
+    Application::setTitle(QStringLiteral("Vorquel"));
+
+    // Nobody running: nothing happens, and the title has changed all the same.
+    CWindow helper;
+    EXPECT_NO_THROW(helper.SetActivePrevInstance());
+    EXPECT_EQ(Application::title(), QStringLiteral("Second Instance"));
+
+    InstanceLink running(folder());
+    ASSERT_TRUE(running.claim());
+    std::atomic<int> handOvers = 0;
+    running.listen(QStringLiteral("Vorquel"), [&] { ++handOvers; });
+    Application::setTitle(QStringLiteral("Vorquel"));
+    whileServing([] { CWindow().SetActivePrevInstance(); }, handOvers);
+    EXPECT_EQ(handOvers, 1);
+
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+}
+
+TEST(LastActiveWindow, TheWindowActiveLastComesBackRestored) {
+    LastActiveWindow::install();
+    QWidget main;
+    main.show();
+    QDialog dialog(&main);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    main.showMinimized();
+    QApplication::processEvents();
+
+    LastActiveWindow::bringForward();
+    QApplication::processEvents();
+
+    EXPECT_FALSE(main.windowHandle()->windowStates() & Qt::WindowMinimized);
+    EXPECT_TRUE(main.isVisible());
 }
 
 } // namespace
