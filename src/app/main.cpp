@@ -1,16 +1,15 @@
-#include "platform/LastActiveWindow.h"
 #include "app/Main.h"
+#include "app/ProgramApplication.h"
+#include "platform/LastActiveWindow.h"
 #include "platform/MessagePresenter.h"
 #include "platform/ProgramEnd.h"
 #include "platform/QtMessagePresenter.h"
 #include "platform/QtMousePointer.h"
 
-#include <QApplication>
-
 #include <memory>
 
 int main(int argc, char** argv) {
-    auto* app = new QApplication(argc, argv);
+    auto* app = new ProgramApplication(argc, argv);
     // The program ends only through ProgramEnd: after the confirmed close, at
     // the end of the session, after a system-error report, or in a second start.
     app->setQuitOnLastWindowClosed(false);
