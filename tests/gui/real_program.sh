@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Starts the real program twice on an X server of its own. The second start
-# must hand over to the first and end without ever showing a window; the
-# first must come to the front and keep running. Two starts at the same
-# moment must leave exactly one program running.
+# Runs the real program on an X server of its own:
+# - a second start hands over to the first and ends without ever showing a
+#   window, and the first comes to the front and keeps running;
+# - two starts at the same moment leave exactly one program running;
+# - the text of Copy outlives the program: when it ends, the clipboard goes
+#   to the desktop's clipboard manager (here a stand-in that records it).
 #
-# usage: second_start.sh VORQUEL VORQUEL_CLI
+# usage: real_program.sh VORQUEL VORQUEL_CLI [CLIPBOARD_KEEPER]
 # Exit 77 (reported as skipped) when the X tools are not installed.
 set -u
 
@@ -105,3 +107,43 @@ for p in $a $b; do kill -0 "$p" 2>/dev/null && running=$((running + 1)); done
 kill "$a" "$b" 2>/dev/null
 [ "$running" -eq 1 ] || fail "$running programs running after two starts at once"
 echo "two starts at once left one program running"
+
+keeper=${3:-}
+if [ -z "$keeper" ]; then
+    echo "the clipboard part needs the clipboard keeper, which was not built"
+    exit 0
+fi
+"$keeper" "$work/kept.txt" >"$work/keeper.out" &
+keeper_pid=$!
+for _ in $(seq 50); do
+    grep -q ready "$work/keeper.out" 2>/dev/null && break
+    sleep 0.1
+done
+grep -q ready "$work/keeper.out" || fail "the clipboard keeper did not start"
+
+"$work/bin/vorquel" &
+program=$!
+wait_for_window "$program" >/dev/null || fail "no main window"
+sleep 1.5
+main=$(xdotool search --onlyvisible --pid "$program" --name '^Vorquel$')
+# The client area is 398 pixels high at 96 DPI; the menu bar sits above it.
+eval "$(xdotool getwindowgeometry --shell "$main")"
+menu=$((HEIGHT - 398))
+xdotool mousemove --window "$main" 60 $((menu + 64)) click --repeat 2 --delay 120 1 # first name into the clip list
+sleep 0.3
+xdotool mousemove --window "$main" 374 $((menu + 277)) click 1 # Copy
+sleep 0.3
+xdotool mousemove --window "$main" 374 $((menu + 381)) click 1 # Exit
+sleep 0.7
+xdotool key Return # OK in the question
+for _ in $(seq 100); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$program" 2>/dev/null && fail "the program did not end after OK"
+wait "$program" || fail "the program ended with $?"
+kill "$keeper_pid" 2>/dev/null
+expected=$(printf 'Declare Function AbortDoc Lib "gdi32" (ByVal hdc As Long) As Long\r\n' | od -c)
+[ -f "$work/kept.txt" ] || fail "the clipboard was not handed over when the program ended"
+[ "$(od -c <"$work/kept.txt")" = "$expected" ] || fail "the clipboard manager kept: $(cat "$work/kept.txt")"
+echo "the text of Copy went to the clipboard manager when the program ended"
