@@ -4,14 +4,14 @@
 #include "app/ReportThenEnd.h"
 #include "browser/ClipboardCopy.h"
 #include "convert/frmConvert.h"
-#include "resources/Icons.h"
-#include "screens/frmAdvice.h"
-#include "screens/frmStartUp.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
 #include "platform/MousePointer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Screen.h"
+#include "resources/Icons.h"
+#include "screens/frmAdvice.h"
+#include "screens/frmStartUp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,7 +24,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QSessionManager>
 
 namespace {
 
@@ -42,6 +41,14 @@ struct Place {
 void place(QWidget* w, Place p) {
     w->setGeometry(Screen::toPixelsX(p.left), Screen::toPixelsY(p.top), Screen::toPixelsX(p.width),
                    Screen::toPixelsY(p.height));
+}
+
+// The row of the selected entry, or -1. Qt's current row is not the same: a
+// list that gets the keyboard focus makes its first row current without
+// selecting it, and Delete must not act on such a row.
+int selectedRow(const QListWidget* list) {
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.front());
 }
 
 } // namespace
@@ -112,8 +119,10 @@ void frmVorquel::buildControls() {
         // below the last one, so it is watched on the viewport itself.
         list->viewport()->installEventFilter(this);
     }
-    connect(m_lst0010, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
+    // Emptying the list is no Click: the label keeps its text until a new
+    // entry is selected.
+    connect(m_lst0010, &QListWidget::itemSelectionChanged, this, [this] {
+        if (selectedRow(m_lst0010) >= 0)
             lst0010_Click();
     });
 
@@ -268,8 +277,7 @@ void frmVorquel::cmd0020_Click(int index) {
 }
 
 void frmVorquel::lst0010_Click() {
-    QListWidgetItem* item = m_lst0010->currentItem();
-    m_lbl0010->setText(item ? item->text() : QString());
+    m_lbl0010->setText(m_lst0010->item(selectedRow(m_lst0010))->text());
 }
 
 bool frmVorquel::eventFilter(QObject* watched, QEvent* event) {
@@ -284,7 +292,7 @@ bool frmVorquel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmVorquel::lst0010_DblClick() {
-    if (m_clips.AddPick(m_names, m_lst0010->currentRow(), m_defNo))
+    if (m_clips.AddPick(m_names, selectedRow(m_lst0010), m_defNo))
         m_lst0020->addItem(m_clips.entries().back().text);
 }
 
@@ -293,7 +301,7 @@ void frmVorquel::lst0020_DblClick() {
 }
 
 void frmVorquel::removeSelectedClip() {
-    const int row = m_lst0020->currentRow();
+    const int row = selectedRow(m_lst0020);
     if (m_clips.RemoveSelected(row))
         delete m_lst0020->takeItem(row);
 }

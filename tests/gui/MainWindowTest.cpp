@@ -311,7 +311,8 @@ TEST_F(MainWindow, DeleteRemovesTheSelectedClipAndDeleteAllEveryClip) {
     pick(QStringLiteral("AbortDoc"));
     pick(QStringLiteral("AddAtom"));
     pick(QStringLiteral("AbortDoc"));
-    EXPECT_EQ(clips()->currentRow(), -1);
+    // The keyboard focus makes a row current without selecting it.
+    clips()->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     button(0)->click();
     EXPECT_EQ(clips()->count(), 3) << "Delete without a selected clip";
 

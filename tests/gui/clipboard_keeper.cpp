@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < screenNumber; ++i)
         xcb_screen_next(&it);
     const xcb_window_t window = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, it.data->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, it.data->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
 
     const xcb_atom_t manager = atom(c, "CLIPBOARD_MANAGER");
     const xcb_atom_t saveTargets = atom(c, "SAVE_TARGETS");
@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
             if (reinterpret_cast<xcb_selection_notify_event_t*>(notify.get())->property == XCB_ATOM_NONE)
                 break;
             Reply<xcb_get_property_reply_t> value(
-                xcb_get_property_reply(c, xcb_get_property(c, 1, window, kept, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
-                                       nullptr),
+                xcb_get_property_reply(
+                    c, xcb_get_property(c, 1, window, kept, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20), nullptr),
                 &std::free);
             if (value)
                 text.assign(static_cast<const char*>(xcb_get_property_value(value.get())),
