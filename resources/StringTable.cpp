@@ -11,7 +11,7 @@ const QHash<int, QString>& table() {
         // The contact named in the system-error report.
         {101, QStringLiteral("Ｖｏｒｑｕｅｌ開発チーム")},
         {102, QStringLiteral("Vorquel")},
-        {103, QStringLiteral("Freeware, no warranty.")},
+        {103, QStringLiteral("Freeware, as is.")},
         {105, QStringLiteral("Windows 95")},
         // The tips: their number, then each as its title, a line feed and its body.
         {200, QStringLiteral("32")},

@@ -60,7 +60,10 @@ void frmAdvice::release() {
 frmAdvice::frmAdvice()
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint) {
-    Fonts::installSubstitutions();
+    // The desktop this dialog was laid out on used its standard Japanese UI
+    // face for labels, check boxes and buttons; the half-width katakana of the
+    // tips only look right in it.
+    setFont(Fonts::font(QStringLiteral("ＭＳ Ｐゴシック"), 9, false));
     setObjectName(QStringLiteral("frmAdvice"));
     setWindowTitle(QStringLiteral("ﾜﾝﾎﾟｲﾝﾄ"));
     setWindowIcon(LoadResIcon(502));

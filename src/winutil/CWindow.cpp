@@ -141,8 +141,9 @@ bool CWindow::TopMost() const {
     return passedOn([&] {
         if (!m_client)
             return false;
-        const QWindow* handle = m_client->windowHandle();
-        const Qt::WindowFlags flags = handle ? handle->flags() : m_client->windowFlags();
+        const QWidget* window = m_client->window();
+        const QWindow* handle = window->windowHandle();
+        const Qt::WindowFlags flags = handle ? handle->flags() : window->windowFlags();
         return flags.testFlag(Qt::WindowStaysOnTopHint);
     });
 }
