@@ -10,17 +10,14 @@
 #include <new>
 
 namespace {
-
 constexpr int StyleCritical = 16;
-
-[[noreturn]] void showThenEnd(std::int32_t number, const QString& description) {
-    MousePointer::set(MousePointer::Default);
-    Messages::presenter().show(
-        {StyleCritical, Application::title(), ProgramApplication::untrappedText(number, description)});
-    ProgramEnd::now(1);
 }
 
-} // namespace
+void ProgramApplication::untrapped(std::int32_t number, const QString& description) {
+    MousePointer::set(MousePointer::Default);
+    Messages::presenter().show({StyleCritical, Application::title(), untrappedText(number, description)});
+    ProgramEnd::now(1);
+}
 
 ProgramApplication::ProgramApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -32,10 +29,10 @@ bool ProgramApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const AppError& e) {
-        showThenEnd(e.number, e.description);
+        untrapped(e.number, e.description);
     } catch (const std::bad_alloc&) {
-        showThenEnd(7, QStringLiteral("メモリが不足しています。"));
+        untrapped(7, QStringLiteral("メモリが不足しています。"));
     } catch (const std::exception& e) {
-        showThenEnd(51, QString::fromLocal8Bit(e.what()));
+        untrapped(51, QString::fromLocal8Bit(e.what()));
     }
 }

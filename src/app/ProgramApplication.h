@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QString>
+
+#include <cstdint>
 
 // The application object of the window program. An error that escapes an
 // event handler with no trap of its own ends up here, where the old run time
@@ -12,6 +15,10 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // The text of the box for an untrapped error.
+    // Shows the run-time error box for an error nobody trapped and ends the
+    // program; also for the program's start, which runs before the event loop.
+    [[noreturn]] static void untrapped(std::int32_t number, const QString& description);
+
+    // The text of that box.
     static QString untrappedText(std::int32_t number, const QString& description);
 };

@@ -1,5 +1,6 @@
 #include "app/Main.h"
 #include "app/ProgramApplication.h"
+#include "platform/AppError.h"
 #include "platform/LastActiveWindow.h"
 #include "platform/MessagePresenter.h"
 #include "platform/ProgramEnd.h"
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
     QtMousePointer::install();
     LastActiveWindow::install();
 
-    Main();
+    try {
+        Main();
+    } catch (const AppError& e) {
+        ProgramApplication::untrapped(e.number, e.description);
+    }
     ProgramEnd::now(app->exec());
 }
