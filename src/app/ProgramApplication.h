@@ -6,8 +6,8 @@
 #include <cstdint>
 
 // The application object of the window program. An error that escapes an
-// event handler with no trap of its own ends up here, where the old run time
-// would have caught it too: it is shown as a run-time error box and the
+// event handler with no trap of its own ends up here rather than tearing
+// through the event loop: it is shown as a run-time error box and the
 // program ends at once.
 class ProgramApplication : public QApplication {
 public:
