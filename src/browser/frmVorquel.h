@@ -23,8 +23,9 @@ class QPushButton;
 // the clip list with its buttons. It stays open for the whole run; a close
 // that is not cancelled ends the program.
 //
-// Every control carries its classic name as its object name ("cmd0010_65",
-// "lst0010", "mnuDefItem_2", ...), so that tests and tools can find it.
+// Every control carries its control name as its object name ("cmd0010_65",
+// "lst0010", "mnuDefItem_2", ...; array members with their index), so that
+// tests and tools can find it.
 class frmVorquel : public QMainWindow {
     Q_OBJECT
 public:
