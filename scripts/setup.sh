@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
     libsqlite3-dev libicu-dev libgtest-dev
     fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation2
-    xvfb xdotool xclip xauth imagemagick
+    xvfb xdotool xclip xauth imagemagick x11-utils libxcb1-dev
 )
 
 missing=()

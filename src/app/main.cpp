@@ -1,16 +1,40 @@
-#include "platform/Application.h"
-#include "resources/StringTable.h"
+#include "app/Main.h"
+#include "app/ProgramApplication.h"
+#include "platform/AppError.h"
+#include "platform/LastActiveWindow.h"
+#include "platform/MessagePresenter.h"
+#include "platform/ProgramEnd.h"
+#include "platform/QtMessagePresenter.h"
+#include "platform/QtMousePointer.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include <memory>
 
-// The window's program start arrives with the main window; until then the
-// program says so and points at the command-line tool.
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    Application::setTitle(LoadResString(102));
-    QMessageBox::information(
-        nullptr, Application::title(),
-        QStringLiteral("The main window is not built yet. Use vorquel-cli in the same folder."));
-    return 0;
+    auto* app = new ProgramApplication(argc, argv);
+    // The program ends only through ProgramEnd: after the confirmed close, at
+    // the end of the session, after a system-error report, or in a second start.
+    app->setQuitOnLastWindowClosed(false);
+
+    // Ending at once still destroys the application object first: on X11 the
+    // clipboard's text lives in this process, and only then does Qt hand it to
+    // a clipboard manager, so that what Copy put there outlives the program.
+    // Windows are not closed and no event is handled any more.
+    ProgramEnd::setEnder([app](int) {
+        static bool ending = false;
+        if (!ending) {
+            ending = true;
+            delete app;
+        }
+    });
+
+    Messages::setPresenter(std::make_unique<QtMessagePresenter>());
+    QtMousePointer::install();
+    LastActiveWindow::install();
+
+    try {
+        Main();
+    } catch (const AppError& e) {
+        ProgramApplication::untrapped(e.number, e.description);
+    }
+    ProgramEnd::now(app->exec());
 }

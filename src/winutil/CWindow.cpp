@@ -3,6 +3,8 @@
 #include "platform/AppError.h"
 #include "platform/Canvas.h"
 #include "platform/Conversion.h"
+#include "platform/Application.h"
+#include "platform/InstanceLink.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -161,6 +163,14 @@ void CWindow::TopMost(bool value) {
         } else {
             window->setWindowFlags(flags);
         }
+    });
+}
+
+void CWindow::SetActivePrevInstance() {
+    passedOn([] {
+        const QString title = Application::title();
+        Application::setTitle(QStringLiteral("Second Instance"));
+        InstanceLink::handOver(title);
     });
 }
 

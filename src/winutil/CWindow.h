@@ -14,7 +14,7 @@ class QPrinter;
 // and etched edges, always-on-top, the border under the menu bar, the zoom
 // effect and a printed hard copy. Set Client to the form first.
 //
-// AutoCenter, ClientEtched and TopMost pass any error on as number
+// AutoCenter, ClientEtched, SetActivePrevInstance and TopMost pass any error on as number
 // -2147221504 with the original description; the others let errors through
 // unchanged.
 class CWindow {
@@ -38,6 +38,10 @@ public:
     void ZoomUp();
     // An etched edge argBorder twips inside the client area.
     void ClientEtched(std::int32_t argBorder);
+    // Brings the program's instance that already runs for this user to the
+    // front: its last active window, restored if minimised. Needs no Client.
+    // Leaves the application title at "Second Instance"; the caller ends next.
+    void SetActivePrevInstance();
     // The form the other operations work on; replaces the one held before.
     void Client(QWidget* form) { m_client = form; }
     // Whether the form stays above all other windows. Writing it neither

@@ -1,0 +1,344 @@
+#include "browser/frmVorquel.h"
+
+#include "app/Globals.h"
+#include "app/ReportThenEnd.h"
+#include "browser/ClipboardCopy.h"
+#include "convert/frmConvert.h"
+#include "platform/AppError.h"
+#include "platform/Application.h"
+#include "platform/MousePointer.h"
+#include "platform/ProgramEnd.h"
+#include "platform/Screen.h"
+#include "resources/Icons.h"
+#include "screens/frmAdvice.h"
+#include "screens/frmStartUp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+
+constexpr int FirstLetter = 65; // "A"
+constexpr int LastLetter = 90;  // "Z"
+
+// Client area and controls are laid out in twips, as the window was drawn.
+constexpr int ClientWidth = 6525;
+constexpr int ClientHeight = 5970;
+
+struct Place {
+    int left, top, width, height;
+};
+
+void place(QWidget* w, Place p) {
+    w->setGeometry(Screen::toPixelsX(p.left), Screen::toPixelsY(p.top), Screen::toPixelsX(p.width),
+                   Screen::toPixelsY(p.height));
+}
+
+// The row of the selected entry, or -1. Qt's current row is not the same: a
+// list that gets the keyboard focus makes its first row current without
+// selecting it, and Delete must not act on such a row.
+int selectedRow(const QListWidget* list) {
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.front());
+}
+
+} // namespace
+
+frmVorquel::frmVorquel() {
+    setObjectName(QStringLiteral("frmVorquel"));
+    // Fixed single border with minimise button and control box, no maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(LoadResIcon(501));
+    buildControls();
+    buildMenus();
+    chainTabOrder();
+    // Settle the size now: centring measures the window before it shows.
+    layout()->activate();
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &frmVorquel::sessionEnding);
+}
+
+frmVorquel::~frmVorquel() = default;
+
+frmVorquel& frmVorquel::instance() {
+    // Never destroyed: the program ends at once, without tearing windows down.
+    static frmVorquel* form = new frmVorquel;
+    return *form;
+}
+
+void frmVorquel::buildControls() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(Screen::toPixelsX(ClientWidth), Screen::toPixelsY(ClientHeight));
+    QPalette grey = client->palette();
+    grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    client->setPalette(grey);
+    client->setAutoFillBackground(true);
+    setCentralWidget(client);
+    // A fixed single border: the window takes the client's size and keeps it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    for (int code = FirstLetter; code <= LastLetter; ++code) {
+        auto* button = new QPushButton(QString(QChar(code)), client);
+        button->setObjectName(QStringLiteral("cmd0010_%1").arg(code));
+        // Neighbours overlap by 12 twips: pitch 240, width 252.
+        place(button, {120 + 240 * (code - FirstLetter), 180, 252, 252});
+        connect(button, &QPushButton::clicked, this, [this, code] { cmd0010_Click(code); });
+        m_cmd0010[code] = button;
+    }
+
+    m_lbl0010 = new QLabel(client);
+    m_lbl0010->setObjectName(QStringLiteral("lbl0010"));
+    m_lbl0010->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_lbl0010->setAutoFillBackground(true);
+    QPalette label = m_lbl0010->palette();
+    label.setColor(QPalette::Window, label.color(QPalette::Base));
+    label.setColor(QPalette::WindowText, Qt::black);
+    m_lbl0010->setPalette(label);
+    place(m_lbl0010, {120, 540, 6255, 255});
+
+    m_lst0010 = new QListWidget(client);
+    m_lst0010->setObjectName(QStringLiteral("lst0010"));
+    place(m_lst0010, {120, 840, 6255, 3120});
+    m_lst0020 = new QListWidget(client);
+    m_lst0020->setObjectName(QStringLiteral("lst0020"));
+    place(m_lst0020, {120, 4020, 4635, 1860});
+    for (QListWidget* list : {m_lst0010, m_lst0020}) {
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        // A double-click anywhere on the list acts on the selected entry, even
+        // below the last one, so it is watched on the viewport itself.
+        list->viewport()->installEventFilter(this);
+    }
+    // Emptying the list is no Click: the label keeps its text until a new
+    // entry is selected.
+    connect(m_lst0010, &QListWidget::itemSelectionChanged, this, [this] {
+        if (selectedRow(m_lst0010) >= 0)
+            lst0010_Click();
+    });
+
+    const struct {
+        int index;
+        const char16_t* caption;
+        int top;
+    } buttons[] = {
+        {1, u"ｺﾋﾟｰ(&C)", 4020}, {0, u"削除(&L)", 4380}, {2, u"すべて削除(&A)", 4740}, {3, u"終了(&X)", 5580}};
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(QString::fromUtf16(b.caption), client);
+        button->setObjectName(QStringLiteral("cmd0020_%1").arg(b.index));
+        place(button, {4860, b.top, 1500, 285});
+        const int index = b.index;
+        connect(button, &QPushButton::clicked, this, [this, index] { cmd0020_Click(index); });
+        m_cmd0020[b.index] = button;
+    }
+}
+
+void frmVorquel::buildMenus() {
+    const auto item = [this](QMenu* menu, const QString& name, int index, const QString& caption) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QStringLiteral("%1_%2").arg(name).arg(index));
+        return action;
+    };
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    m_mnuFileItem[0] = item(file, QStringLiteral("mnuFileItem"), 0, QStringLiteral("ｺﾝﾊﾞｰﾀ(&V)..."));
+    m_mnuFileItem[1] = file->addSeparator();
+    m_mnuFileItem[1]->setObjectName(QStringLiteral("mnuFileItem_1"));
+    m_mnuFileItem[2] = item(file, QStringLiteral("mnuFileItem"), 2, QStringLiteral("終了(&X)"));
+
+    QMenu* def = menuBar()->addMenu(QStringLiteral("定義(&D)"));
+    def->setObjectName(QStringLiteral("mnuDef"));
+    const QString categories[] = {QStringLiteral("関数"), QStringLiteral("定数"), QStringLiteral("型")};
+    for (int i = 0; i < 3; ++i) {
+        m_mnuDefItem[i] = item(def, QStringLiteral("mnuDefItem"), i, categories[i]);
+        m_mnuDefItem[i]->setCheckable(true);
+        m_mnuDefItem[i]->setChecked(i == m_defNo);
+    }
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    m_mnuHelpItem[0] = item(help, QStringLiteral("mnuHelpItem"), 0, QStringLiteral("ﾜﾝﾎﾟｲﾝﾄ(&P)..."));
+    m_mnuHelpItem[1] = item(help, QStringLiteral("mnuHelpItem"), 1, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+
+    for (int i : {0, 2})
+        connect(m_mnuFileItem[i], &QAction::triggered, this, [this, i] { mnuFileItem_Click(i); });
+    for (int i = 0; i < 3; ++i)
+        connect(m_mnuDefItem[i], &QAction::triggered, this, [this, i] { mnuDefItem_Click(i); });
+    for (int i = 0; i < 2; ++i)
+        connect(m_mnuHelpItem[i], &QAction::triggered, this, [this, i] { mnuHelpItem_Click(i); });
+}
+
+void frmVorquel::chainTabOrder() {
+    QWidget* previous = nullptr;
+    const auto next = [&previous](QWidget* w) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    };
+    for (int code = FirstLetter; code <= LastLetter; ++code)
+        next(m_cmd0010[code]);
+    next(m_lst0010);
+    next(m_lst0020);
+    for (int index : {1, 0, 2, 3})
+        next(m_cmd0020[index]);
+}
+
+void frmVorquel::OpenScreen() {
+    trapped(QStringLiteral("frmVorquel.OpenScreen"), [this] {
+        setWindowTitle(Application::title());
+        m_window.Client(this);
+        m_window.AutoCenter();
+        m_window.DrawMenuBorder();
+        TableNames = Lookup::standardTableNames();
+        show();
+        frmStartUp::instance().CloseScreen(700);
+        frmAdvice::instance().OpenScreen(true);
+        mnuDefItem_Click(0);
+    });
+}
+
+void frmVorquel::mnuDefItem_Click(int index) {
+    m_mnuDefItem[m_defNo]->setChecked(false);
+    m_mnuDefItem[index]->setChecked(true);
+    m_defNo = index;
+    m_cmd0010[FirstLetter]->setFocus();
+    m_cmd0010[FirstLetter]->click();
+}
+
+void frmVorquel::cmd0010_Click(int code) {
+    if (!gJet.FileExist(gMdbPath)) {
+        try {
+            frmStartUp::instance().CloseScreen(1);
+        } catch (const AppError&) {
+            // The screen only stands in the way of the converter; if it cannot
+            // be asked to go, the converter opens all the same.
+        }
+        mnuFileItem_Click(0);
+        if (!gJet.FileExist(gMdbPath))
+            return;
+        clearClips();
+    }
+    MousePointer::set(MousePointer::Hourglass);
+    m_lbl0010->clear();
+    ListNames(static_cast<std::int16_t>(code));
+    MousePointer::set(MousePointer::Default);
+}
+
+void frmVorquel::mnuFileItem_Click(int index) {
+    if (index == 0) {
+        // The converter deletes the store file, which must not be held open.
+        gJet.Disconnect();
+        // The converter dialog belongs to the active window. Right after the
+        // tips dialog of start-up that may still be the tips dialog, already
+        // on its way out and about to take its children with it; the window
+        // system tells us of the change only later.
+        QApplication::setActiveWindow(this);
+        if (frmConvert::Convert()) {
+            clearClips();
+            mnuDefItem_Click(0);
+        }
+    } else if (index == 2) {
+        close();
+    }
+}
+
+void frmVorquel::mnuHelpItem_Click(int index) {
+    if (index == 0)
+        frmAdvice::instance().OpenScreen(false);
+    else
+        frmStartUp::instance().OpenScreen(false);
+}
+
+void frmVorquel::cmd0020_Click(int index) {
+    trapped(QStringLiteral("frmVorquel.cmd0020_Click"), [this, index] {
+        if (index == 3) {
+            close();
+            return;
+        }
+        MousePointer::set(MousePointer::Hourglass);
+        if (index == 0)
+            removeSelectedClip();
+        else if (index == 1)
+            ClipboardCopy::CopyDefinitions(m_clips, TableNames);
+        else if (index == 2)
+            clearClips();
+        MousePointer::set(MousePointer::Default);
+    });
+}
+
+void frmVorquel::lst0010_Click() {
+    m_lbl0010->setText(m_lst0010->item(selectedRow(m_lst0010))->text());
+}
+
+bool frmVorquel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == m_lst0010->viewport())
+            lst0010_DblClick();
+        else if (watched == m_lst0020->viewport())
+            lst0020_DblClick();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmVorquel::lst0010_DblClick() {
+    if (m_clips.AddPick(m_names, selectedRow(m_lst0010), m_defNo))
+        m_lst0020->addItem(m_clips.entries().back().text);
+}
+
+void frmVorquel::lst0020_DblClick() {
+    removeSelectedClip();
+}
+
+void frmVorquel::removeSelectedClip() {
+    const int row = selectedRow(m_lst0020);
+    if (m_clips.RemoveSelected(row))
+        delete m_lst0020->takeItem(row);
+}
+
+void frmVorquel::clearClips() {
+    m_clips.Clear();
+    m_lst0020->clear();
+}
+
+void frmVorquel::ListNames(std::int16_t code) {
+    m_lst0010->clear();
+    m_names.clear();
+    m_names = Lookup::ListNames(Lookup::tableName(TableNames, m_defNo), code);
+    for (const ListEntry& entry : m_names)
+        m_lst0010->addItem(entry.text);
+    if (!m_names.empty())
+        m_lst0010->setCurrentRow(0);
+}
+
+bool frmVorquel::confirmClose(bool sessionEnds) {
+    for (void (*unload)() : {frmStartUp::release, frmAdvice::release}) {
+        try {
+            unload();
+        } catch (const AppError&) {
+            // Those screens are going away with the program anyway.
+        }
+    }
+    if (!sessionEnds && gMsg.ExitApplication() == 2)
+        return false;
+    ProgramEnd::now(0);
+}
+
+void frmVorquel::closeEvent(QCloseEvent* event) {
+    if (!confirmClose(false))
+        event->ignore();
+}
+
+void frmVorquel::sessionEnding() {
+    confirmClose(true);
+}

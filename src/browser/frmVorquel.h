@@ -1,0 +1,90 @@
+#pragma once
+
+#include "browser/ClipList.h"
+#include "browser/ListEntry.h"
+#include "browser/Lookup.h"
+#include "winutil/CWindow.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class QAction;
+class QCloseEvent;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// The main window: the category menu, the letter buttons, the name list and
+// the clip list with its buttons. It stays open for the whole run; a close
+// that is not cancelled ends the program.
+//
+// Every control carries its control name as its object name ("cmd0010_65",
+// "lst0010", "mnuDefItem_2", ...; array members with their index), so that
+// tests and tools can find it.
+class frmVorquel : public QMainWindow {
+    Q_OBJECT
+public:
+    frmVorquel();
+    ~frmVorquel() override;
+
+    // The program-wide instance, created on first use.
+    static frmVorquel& instance();
+
+    // Prepares and shows the window and runs the opening sequence: the tips
+    // dialog of start-up, then the functions beginning with "A" (or the
+    // converter when there is no store yet).
+    void OpenScreen();
+
+    // The current category: 0 functions, 1 constants, 2 types.
+    std::int32_t DefNo() const { return m_defNo; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private Q_SLOTS:
+    // The desktop session is ending: the program ends without asking.
+    void sessionEnding();
+
+private:
+    void buildControls();
+    void buildMenus();
+    void chainTabOrder();
+
+    void cmd0010_Click(int code);
+    void mnuDefItem_Click(int index);
+    void mnuFileItem_Click(int index);
+    void mnuHelpItem_Click(int index);
+    void cmd0020_Click(int index);
+    void lst0010_Click();
+    void lst0010_DblClick();
+    void lst0020_DblClick();
+
+    void ListNames(std::int16_t code);
+    void removeSelectedClip();
+    void clearClips();
+
+    // The close request; asks unless the session is ending.
+    bool confirmClose(bool sessionEnds);
+
+    CWindow m_window;
+    std::int32_t m_defNo = 0;
+    Lookup::TableNameList TableNames;
+    // What the two list boxes show, entry for entry, with their item data.
+    std::vector<ListEntry> m_names;
+    ClipList m_clips;
+
+    std::map<int, QPushButton*> m_cmd0010;
+    std::array<QPushButton*, 4> m_cmd0020{};
+    QLabel* m_lbl0010 = nullptr;
+    QListWidget* m_lst0010 = nullptr;
+    QListWidget* m_lst0020 = nullptr;
+    std::array<QAction*, 3> m_mnuFileItem{};
+    std::array<QAction*, 3> m_mnuDefItem{};
+    std::array<QAction*, 2> m_mnuHelpItem{};
+};

@@ -1,0 +1,420 @@
+#include "../winutil/GuiTestApp.h"
+#include "../converter/ModalDriver.h"
+#include "support/TestSupport.h"
+
+#include "app/Globals.h"
+#include "browser/frmVorquel.h"
+#include "convert/ConversionRun.h"
+#include "convert/frmConvert.h"
+#include "platform/ProgramEnd.h"
+#include "platform/UserSettings.h"
+#include "screens/frmAdvice.h"
+#include "screens/frmStartUp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// A declaration file small enough to know every listing by heart: two
+// functions and a constant under A, one of each under B, and types with and
+// without members.
+const QByteArray Declarations =
+    "Declare Function AddAtom Lib \"kernel32\" Alias \"AddAtomA\" (ByVal lpString As "
+    "String) As Integer\r\n"
+    "Declare Function AbortDoc Lib \"gdi32\" (ByVal hdc As Long) As Long\r\n"
+    "Declare Function BitBlt Lib \"gdi32\" (ByVal hDestDC As Long) As Long\r\n"
+    "Public Const ALTERNATE = 1\r\n"
+    "Public Const BLACKNESS = &H42&\r\n"
+    "Type ACL\r\n"
+    "\tAclRevision As Byte\r\n"
+    "\tAclSize As Integer\r\n"
+    "End Type\r\n"
+    "Type POINTAPI\r\n"
+    "\tx As Long\r\n"
+    "\ty As Long\r\n"
+    "End Type\r\n";
+
+const QString AddAtom = QStringLiteral(
+    "Declare Function AddAtom Lib \"kernel32\" Alias \"AddAtomA\" (ByVal lpString As String) As Integer");
+
+class MainWindow : public TestSupport::ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        m_settings = GuiTestApp::isolateSettings();
+        UserSettings::saveSetting(QStringLiteral("Vorquel"), QStringLiteral("Advice"),
+                                  QStringLiteral("Display"),
+                                  tipsAtStart() ? QStringLiteral("True") : QStringLiteral("False"));
+        if (tipsAtStart())
+            ModalDriver::whenModal<frmAdvice>([this](frmAdvice* tips) {
+                m_modals << QStringLiteral("tips");
+                tips->cmd0010[1]->click();
+            });
+        m_source = writeFile(QStringLiteral("decl.txt"), Declarations);
+        if (withStore()) {
+            ConversionRun run;
+            run.run(m_source);
+            ASSERT_TRUE(run.Converted);
+        } else {
+            whenConverterOpens(convertAtFirstStart() ? m_source : QString());
+        }
+        m_form = std::make_unique<frmVorquel>();
+        m_form->OpenScreen();
+    }
+
+    virtual bool withStore() const { return true; }
+    virtual bool convertAtFirstStart() const { return false; }
+    virtual bool tipsAtStart() const { return false; }
+
+    // Answers the next converter dialog: OK with the source, or Cancel.
+    void whenConverterOpens(const QString& source) {
+        ModalDriver::whenModal<frmConvert>([this, source](frmConvert* dialog) {
+            ++m_converterOpenings;
+            m_modals << QStringLiteral("converter");
+            if (source.isEmpty()) {
+                dialog->findChild<QPushButton*>(QStringLiteral("cmd0010_2"))->click();
+                return;
+            }
+            dialog->findChild<QLineEdit*>(QStringLiteral("txt0010"))->setText(source);
+            dialog->findChild<QPushButton*>(QStringLiteral("cmd0010_1"))->click();
+        });
+    }
+
+    void TearDown() override {
+        m_form.reset();
+        ProgramFixture::TearDown();
+    }
+
+    template <typename T> T* child(const QString& name) const {
+        T* found = m_form->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    QListWidget* names() const { return child<QListWidget>(QStringLiteral("lst0010")); }
+    QListWidget* clips() const { return child<QListWidget>(QStringLiteral("lst0020")); }
+    QString label() const { return child<QLabel>(QStringLiteral("lbl0010"))->text(); }
+    QPushButton* button(int index) const {
+        return child<QPushButton>(QStringLiteral("cmd0020_%1").arg(index));
+    }
+    QPushButton* letter(char c) const { return child<QPushButton>(QStringLiteral("cmd0010_%1").arg(int(c))); }
+    QAction* category(int index) const { return child<QAction>(QStringLiteral("mnuDefItem_%1").arg(index)); }
+
+    static QStringList texts(const QListWidget* list) {
+        QStringList all;
+        for (int i = 0; i < list->count(); ++i)
+            all << list->item(i)->text();
+        return all;
+    }
+
+    QList<bool> checks() const {
+        return {category(0)->isChecked(), category(1)->isChecked(), category(2)->isChecked()};
+    }
+
+    // A double-click as the mouse makes it, on a row of a list.
+    static void doubleClick(QListWidget* list, int row) {
+        const QRect r = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    // Picks the row whose text is name from the list as it stands.
+    void pick(const QString& name) {
+        const auto found = names()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        doubleClick(names(), names()->row(found.front()));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_settings;
+    std::unique_ptr<frmVorquel> m_form;
+    QString m_source;
+    int m_converterOpenings = 0;
+    QStringList m_modals; // the modal dialogs in the order they came up
+};
+
+TEST_F(MainWindow, OpensWithTheFunctionsBeginningWithA) {
+    EXPECT_TRUE(m_form->isVisible());
+    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Vorquel"));
+    EXPECT_EQ(m_form->DefNo(), 0);
+    EXPECT_EQ(texts(names()), (QStringList{QStringLiteral("AbortDoc"), QStringLiteral("AddAtom")}));
+    EXPECT_EQ(names()->currentRow(), 0);
+    EXPECT_EQ(label(), QStringLiteral("AbortDoc"));
+    EXPECT_EQ(checks(), (QList<bool>{true, false, false}));
+    EXPECT_TRUE(boxes().boxes.empty());
+}
+
+TEST_F(MainWindow, TheConverterFromTheFileMenuStartsAfreshOrChangesNothing) {
+    category(1)->trigger();
+    pick(QStringLiteral("ALTERNATE"));
+
+    whenConverterOpens(QString());
+    child<QAction>(QStringLiteral("mnuFileItem_0"))->trigger();
+    EXPECT_EQ(m_converterOpenings, 1);
+    EXPECT_EQ(m_form->DefNo(), 1);
+    EXPECT_EQ(texts(names()), QStringList{"ALTERNATE"});
+    EXPECT_EQ(texts(clips()), QStringList{"ALTERNATE"});
+
+    whenConverterOpens(m_source);
+    child<QAction>(QStringLiteral("mnuFileItem_0"))->trigger();
+    EXPECT_EQ(m_converterOpenings, 2);
+    EXPECT_EQ(m_form->DefNo(), 0);
+    EXPECT_EQ(checks(), (QList<bool>{true, false, false}));
+    EXPECT_EQ(texts(names()), (QStringList{"AbortDoc", "AddAtom"}));
+    EXPECT_EQ(clips()->count(), 0);
+}
+
+// The first start: no store beside the program yet.
+class FirstStart : public MainWindow {
+protected:
+    bool withStore() const override { return false; }
+};
+
+TEST_F(FirstStart, CancellingTheConverterLeavesEverythingEmptyAndAsksAgain) {
+    EXPECT_EQ(m_converterOpenings, 1);
+    EXPECT_FALSE(QFile::exists(gMdbPath));
+    EXPECT_EQ(names()->count(), 0);
+    EXPECT_EQ(label(), QString());
+    EXPECT_TRUE(boxes().boxes.empty());
+
+    whenConverterOpens(QString());
+    letter('B')->click();
+    EXPECT_EQ(m_converterOpenings, 2);
+    EXPECT_EQ(names()->count(), 0);
+}
+
+class FirstStartConverting : public FirstStart {
+protected:
+    bool convertAtFirstStart() const override { return true; }
+    bool tipsAtStart() const override { return true; }
+};
+
+TEST_F(FirstStartConverting, ConvertsThenListsPicksAndCopies) {
+    EXPECT_EQ(m_modals, (QStringList{"tips", "converter"}));
+    EXPECT_TRUE(QFile::exists(gMdbPath));
+    EXPECT_EQ(m_form->DefNo(), 0);
+    EXPECT_EQ(texts(names()), (QStringList{"AbortDoc", "AddAtom"}));
+    EXPECT_EQ(label(), QStringLiteral("AbortDoc"));
+
+    pick(QStringLiteral("AddAtom"));
+    button(1)->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), AddAtom + "\r\n");
+}
+
+TEST_F(MainWindow, ControlsStandWhereTheTwipsPutThem) {
+    // 15 twips to the pixel offscreen; the letters overlap their neighbours.
+    EXPECT_EQ(letter('A')->geometry(), QRect(8, 12, 17, 17));
+    EXPECT_EQ(letter('B')->geometry(), QRect(24, 12, 17, 17));
+    EXPECT_EQ(letter('Z')->geometry(), QRect(408, 12, 17, 17));
+    EXPECT_EQ(names()->geometry(), QRect(8, 56, 417, 208));
+    EXPECT_EQ(clips()->geometry(), QRect(8, 268, 309, 124));
+    EXPECT_EQ(button(3)->geometry(), QRect(324, 372, 100, 19));
+    EXPECT_EQ(m_form->centralWidget()->size(), QSize(435, 398));
+
+    // Tab order: the letters, then the lists, then Copy, Delete, Delete all, Exit.
+    // The lists' own scroll bars and viewports sit in the chain too, unnamed.
+    QStringList order;
+    for (QWidget* w = letter('A'); order.size() < 32; w = w->nextInFocusChain())
+        if (w->objectName().startsWith(QLatin1String("cmd")) ||
+            w->objectName().startsWith(QLatin1String("lst")))
+            order << w->objectName();
+    QStringList expected;
+    for (int code = 'A'; code <= 'Z'; ++code)
+        expected << QStringLiteral("cmd0010_%1").arg(code);
+    expected << "lst0010"
+             << "lst0020"
+             << "cmd0020_1"
+             << "cmd0020_0"
+             << "cmd0020_2"
+             << "cmd0020_3";
+    EXPECT_EQ(order.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+}
+
+struct CategoryCase {
+    int index;
+    QStringList names;
+};
+
+class ChoosingACategory : public MainWindow, public ::testing::WithParamInterface<CategoryCase> {};
+
+TEST_P(ChoosingACategory, ListsItsANamesAndKeepsTheClipList) {
+    pick(QStringLiteral("AddAtom"));
+    m_form->activateWindow();
+    QApplication::setActiveWindow(m_form.get());
+    letter('B')->click();
+
+    category(GetParam().index)->trigger();
+
+    EXPECT_EQ(m_form->DefNo(), GetParam().index);
+    QList<bool> expected{false, false, false};
+    expected[GetParam().index] = true;
+    EXPECT_EQ(checks(), expected);
+    EXPECT_EQ(texts(names()), GetParam().names);
+    EXPECT_EQ(label(), GetParam().names.front());
+    EXPECT_EQ(QApplication::focusWidget(), letter('A'));
+    EXPECT_EQ(texts(clips()), QStringList{QStringLiteral("AddAtom")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Categories, ChoosingACategory,
+                         ::testing::Values(CategoryCase{0, {"AbortDoc", "AddAtom"}},
+                                           CategoryCase{1, {"ALTERNATE"}}, CategoryCase{2, {"ACL"}}));
+
+TEST_F(MainWindow, ALetterWithoutNamesLeavesTheListEmpty) {
+    letter('Q')->click();
+    EXPECT_EQ(names()->count(), 0);
+    EXPECT_EQ(names()->currentRow(), -1);
+    EXPECT_EQ(label(), QString());
+}
+
+TEST_F(MainWindow, PicksFromEveryCategoryAreCopiedInPickOrder) {
+    pick(QStringLiteral("AddAtom"));
+    category(2)->trigger();
+    pick(QStringLiteral("ACL"));
+    letter('P')->click();
+    pick(QStringLiteral("POINTAPI"));
+    category(1)->trigger();
+    pick(QStringLiteral("ALTERNATE"));
+    // Shown now are the constants; the type picked earlier still copies as a type.
+    category(0)->trigger();
+    pick(QStringLiteral("AddAtom"));
+    EXPECT_EQ(texts(clips()), (QStringList{"AddAtom", "ACL", "POINTAPI", "ALTERNATE", "AddAtom"}));
+
+    button(1)->click();
+
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              AddAtom + "\r\n" + "Type ACL\r\n\tAclRevision As Byte\r\n\tAclSize As Integer\r\nEnd Type\r\n" +
+                  "Type POINTAPI\r\n\tx As Long\r\n\ty As Long\r\nEnd Type\r\n" +
+                  "Public Const ALTERNATE = 1\r\n" + AddAtom + "\r\n");
+    EXPECT_TRUE(boxes().boxes.empty());
+}
+
+TEST_F(MainWindow, CopyWithAnEmptyClipListLeavesTheClipboardAlone) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    button(1)->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+TEST_F(MainWindow, DeleteRemovesTheSelectedClipAndDeleteAllEveryClip) {
+    // Nothing to act on: neither changes anything nor complains.
+    button(0)->click();
+    QTest::mouseDClick(clips()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clips()->count(), 0);
+
+    pick(QStringLiteral("AbortDoc"));
+    pick(QStringLiteral("AddAtom"));
+    pick(QStringLiteral("AbortDoc"));
+    // The keyboard focus makes a row current without selecting it.
+    clips()->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    button(0)->click();
+    EXPECT_EQ(clips()->count(), 3) << "Delete without a selected clip";
+
+    clips()->setCurrentRow(1);
+    button(0)->click();
+    EXPECT_EQ(texts(clips()), (QStringList{"AbortDoc", "AbortDoc"}));
+
+    doubleClick(clips(), 0);
+    EXPECT_EQ(texts(clips()), QStringList{"AbortDoc"});
+
+    pick(QStringLiteral("AddAtom"));
+    button(2)->click();
+    EXPECT_EQ(clips()->count(), 0);
+
+    // The rows and the clip keys went together: a fresh pick copies alone.
+    pick(QStringLiteral("AddAtom"));
+    button(1)->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), AddAtom + "\r\n");
+}
+
+// Every route to closing asks first.
+struct ExitRoute {
+    const char* name;
+    void (*close)(MainWindow&, frmVorquel&);
+};
+
+class Exiting : public MainWindow, public ::testing::WithParamInterface<ExitRoute> {
+protected:
+    void closeBy() { GetParam().close(*this, *m_form); }
+};
+
+TEST_P(Exiting, CancelKeepsEverythingAsItWas) {
+    category(2)->trigger();
+    pick(QStringLiteral("ACL"));
+    child<QAction>(QStringLiteral("mnuHelpItem_1"))->trigger();
+    ASSERT_TRUE(frmStartUp::isLoaded());
+    boxes().answers = {2};
+
+    closeBy();
+
+    EXPECT_FALSE(frmStartUp::isLoaded()) << "the version screen goes even when the program stays";
+
+    ASSERT_EQ(boxes().boxes.size(), 1u);
+    EXPECT_EQ(boxes().boxes[0].style, 49);
+    EXPECT_EQ(boxes().boxes[0].title, QStringLiteral("Vorquel"));
+    EXPECT_EQ(boxes().boxes[0].text, QStringLiteral("Vorquelを終了しますよぉ。"));
+    EXPECT_TRUE(m_form->isVisible());
+    EXPECT_EQ(m_form->DefNo(), 2);
+    EXPECT_EQ(texts(names()), QStringList{"ACL"});
+    EXPECT_EQ(texts(clips()), QStringList{"ACL"});
+    EXPECT_EQ(label(), QStringLiteral("ACL"));
+}
+
+TEST_P(Exiting, OkEndsTheProgramAtOnce) {
+    boxes().answers = {1};
+    try {
+        closeBy();
+        FAIL() << "the program did not end";
+    } catch (const ProgramEnd::Ended& end) {
+        EXPECT_EQ(end.exitCode, 0);
+    }
+    EXPECT_EQ(boxes().boxes.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, Exiting,
+    ::testing::Values(ExitRoute{"ExitButton",
+                                [](MainWindow&, frmVorquel& f) {
+                                    f.findChild<QPushButton*>(QStringLiteral("cmd0020_3"))->click();
+                                }},
+                      ExitRoute{"FileMenu",
+                                [](MainWindow&, frmVorquel& f) {
+                                    f.findChild<QAction*>(QStringLiteral("mnuFileItem_2"))->trigger();
+                                }},
+                      ExitRoute{"CloseBox",
+                                [](MainWindow&, frmVorquel& f) {
+                                    f.close();
+                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindow, TheHelpMenuOpensTheTipsWhateverTheSettingAndTheVersionScreen) {
+    ModalDriver::whenModal<frmAdvice>([this](frmAdvice* tips) {
+        m_modals << QStringLiteral("tips");
+        tips->close();
+    });
+    child<QAction>(QStringLiteral("mnuHelpItem_0"))->trigger();
+    EXPECT_EQ(m_modals, QStringList{"tips"});
+
+    child<QAction>(QStringLiteral("mnuHelpItem_1"))->trigger();
+    EXPECT_TRUE(frmStartUp::isLoaded());
+    EXPECT_FALSE(frmStartUp::instance().StartUpMode());
+    frmStartUp::release();
+}
+
+TEST_F(MainWindow, TheEndOfTheSessionEndsWithoutAsking) {
+    try {
+        QMetaObject::invokeMethod(m_form.get(), "sessionEnding");
+        FAIL() << "the program did not end";
+    } catch (const ProgramEnd::Ended& end) {
+        EXPECT_EQ(end.exitCode, 0);
+    }
+    EXPECT_TRUE(boxes().boxes.empty());
+}
+
+} // namespace

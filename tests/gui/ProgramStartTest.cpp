@@ -1,0 +1,214 @@
+#include "platform/InstanceLink.h"
+#include "app/Main.h"
+#include "platform/Application.h"
+#include "platform/LastActiveWindow.h"
+#include "winutil/CWindow.h"
+#include "platform/AppError.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QWindow>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <barrier>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct StorePathCase {
+    const char* folder;
+    const char* expected;
+};
+
+class StorePath : public ::testing::TestWithParam<StorePathCase> {};
+
+TEST_P(StorePath, OneSeparatorBetweenFolderAndName) {
+    EXPECT_EQ(storePathIn(QString::fromUtf8(GetParam().folder)), QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, StorePath,
+                         ::testing::Values(StorePathCase{"/", "/Vorquel.mdb"},
+                                           StorePathCase{"/opt/vorquel", "/opt/vorquel/Vorquel.mdb"},
+                                           StorePathCase{"/opt/vorquel/", "/opt/vorquel/Vorquel.mdb"},
+                                           StorePathCase{"/home/ユーザー/bin",
+                                                         "/home/ユーザー/bin/Vorquel.mdb"}));
+
+// The running instance and the later starts live in one test process here;
+// the lock cannot tell them apart by process, which is what makes the
+// contest observable: each InstanceLink stands for one start.
+class InstanceLinkTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "gui_program_start";
+            static char* argv[] = {name, nullptr};
+            new QApplication(argc, argv);
+        }
+    }
+
+    QString folder() const { return m_dir.path(); }
+
+    // Hands over from another thread while this one serves the socket.
+    void handOverWhileServing(const QString& title, std::atomic<int>& handOvers) {
+        whileServing([&] { InstanceLink::handOver(title, folder()); }, handOvers);
+    }
+
+    template <typename Start> void whileServing(Start&& secondStart, std::atomic<int>& handOvers) {
+        std::atomic<bool> done = false;
+        std::thread start([&] {
+            secondStart();
+            done = true;
+        });
+        QDeadlineTimer deadline(10000);
+        while (!done && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        start.join();
+        // The request may still wait in the socket when the sender is done.
+        QDeadlineTimer settle(300);
+        while (!settle.hasExpired() && handOvers == 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(InstanceLinkTest, OnlyTheFirstClaimWinsUntilItEnds) {
+    auto first = std::make_unique<InstanceLink>(folder());
+    ASSERT_TRUE(first->claim());
+    InstanceLink second(folder());
+    EXPECT_FALSE(second.claim());
+    first.reset();
+    InstanceLink third(folder());
+    EXPECT_TRUE(third.claim());
+}
+
+TEST_F(InstanceLinkTest, StartsAtTheSameMomentGiveExactlyOneWinner) {
+    constexpr int Starts = 8;
+    std::vector<std::unique_ptr<InstanceLink>> links;
+    for (int i = 0; i < Starts; ++i)
+        links.push_back(std::make_unique<InstanceLink>(folder()));
+    std::atomic<int> winners = 0;
+    std::barrier ready(Starts);
+    std::vector<std::thread> starts;
+    for (auto& link : links)
+        starts.emplace_back([&, l = link.get()] {
+            ready.arrive_and_wait();
+            if (l->claim())
+                ++winners;
+        });
+    for (auto& t : starts)
+        t.join();
+    EXPECT_EQ(winners, 1);
+}
+
+TEST_F(InstanceLinkTest, LeftoversOfACrashedInstanceDoNotLockTheUserOut) {
+    // A lock naming a process that has ended, and the socket file it left.
+    QProcess gone;
+    gone.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(gone.waitForFinished());
+    const qint64 deadPid = gone.processId() ? gone.processId() : 999999;
+    {
+        InstanceLink crashed(folder());
+        ASSERT_TRUE(crashed.claim());
+    }
+    const QString lockPath = QDir(folder()).filePath(QStringLiteral("vorquel-%1.lock").arg(::getuid()));
+    QFile lock(lockPath);
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(deadPid) + "\nvorquel\n\n");
+    lock.close();
+    QFile leftover(InstanceLink::socketPath(folder()));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+
+    InstanceLink next(folder());
+    ASSERT_TRUE(next.claim());
+    std::atomic<int> handOvers = 0;
+    next.listen(QStringLiteral("Vorquel"), [&] { ++handOvers; });
+    handOverWhileServing(QStringLiteral("Vorquel"), handOvers);
+    EXPECT_EQ(handOvers, 1);
+}
+
+TEST_F(InstanceLinkTest, OnlyAHandOverNamingOurTitleIsObeyed) {
+    InstanceLink running(folder());
+    ASSERT_TRUE(running.claim());
+    std::atomic<int> handOvers = 0;
+    running.listen(QStringLiteral("Vorquel"), [&] { ++handOvers; });
+
+    handOverWhileServing(QStringLiteral("Other"), handOvers);
+    for (const QByteArray& junk :
+         {QByteArray("hello\n"), QByteArray(4096, 'x'), QByteArray("vorquel-activate:")}) {
+        QLocalSocket socket;
+        socket.connectToServer(InstanceLink::socketPath(folder()));
+        ASSERT_TRUE(socket.waitForConnected(2000));
+        socket.write(junk);
+        socket.flush();
+        QDeadlineTimer settle(200);
+        while (!settle.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(handOvers, 0);
+
+    handOverWhileServing(QStringLiteral("Vorquel"), handOvers);
+    EXPECT_EQ(handOvers, 1);
+}
+
+TEST_F(InstanceLinkTest, HandOverWithNobodyListeningDoesNothing) {
+    EXPECT_NO_THROW(InstanceLink::handOver(QStringLiteral("Vorquel"), folder()));
+}
+
+// The window helper's hand-over goes through the user's runtime folder.
+TEST_F(InstanceLinkTest, SetActivePrevInstanceReachesTheRunningInstanceUnderTheOldTitle) {
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", folder().toLocal8Bit());
+    ASSERT_EQ(InstanceLink::defaultFolder(), folder());
+    Application::setTitle(QStringLiteral("Vorquel"));
+
+    // Nobody running: nothing happens, and the title has changed all the same.
+    CWindow helper;
+    EXPECT_NO_THROW(helper.SetActivePrevInstance());
+    EXPECT_EQ(Application::title(), QStringLiteral("Second Instance"));
+
+    InstanceLink running(folder());
+    ASSERT_TRUE(running.claim());
+    std::atomic<int> handOvers = 0;
+    running.listen(QStringLiteral("Vorquel"), [&] { ++handOvers; });
+    Application::setTitle(QStringLiteral("Vorquel"));
+    whileServing([] { CWindow().SetActivePrevInstance(); }, handOvers);
+    EXPECT_EQ(handOvers, 1);
+
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+}
+
+TEST(LastActiveWindow, TheWindowActiveLastComesBackRestored) {
+    LastActiveWindow::install();
+    QWidget main;
+    main.show();
+    QDialog dialog(&main);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    main.showMinimized();
+    QApplication::processEvents();
+
+    LastActiveWindow::bringForward();
+    QApplication::processEvents();
+
+    EXPECT_FALSE(main.windowHandle()->windowStates() & Qt::WindowMinimized);
+    EXPECT_TRUE(main.isVisible());
+}
+
+} // namespace
