@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "platform/Blanks.h"
+#include "platform/DialogOwner.h"
 #include "app/ReportThenEnd.h"
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
@@ -11,6 +12,7 @@
 #include "winutil/CComDlg.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QFocusEvent>
 #include <QIcon>
 #include <QLineEdit>
@@ -114,15 +116,20 @@ frmConvert* frmConvert::instance() {
 
 bool frmConvert::Convert() {
     return trapped(FailureName, [] {
-        // Released however the dialog ends, so the next Convert starts afresh.
-        std::unique_ptr<frmConvert> form(new frmConvert(QApplication::activeWindow()));
-        s_instance = form.get();
+        // Released however the dialog ends, so the next Convert starts afresh;
+        // watched, since Qt deletes it with its owner should that go first.
+        QPointer<frmConvert> form = new frmConvert(dialogOwner());
+        s_instance = form.data();
         struct Release {
-            ~Release() { s_instance = nullptr; }
-        } release;
+            QPointer<frmConvert>& form;
+            ~Release() {
+                s_instance = nullptr;
+                delete form.data();
+            }
+        } release{form};
         form->prepare();
         form->exec();
-        return form->m_run.Converted;
+        return form && form->m_run.Converted;
     });
 }
 

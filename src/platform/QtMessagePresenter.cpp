@@ -1,11 +1,17 @@
 #include "platform/QtMessagePresenter.h"
 
+#include "platform/DialogOwner.h"
+
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 int QtMessagePresenter::show(const MessageBoxRequest& box) {
-    QMessageBox mb(QApplication::activeWindow());
+    // On the heap and watched: should its owner go away while it is open, Qt
+    // deletes the box with it.
+    QPointer<QMessageBox> guard = new QMessageBox(dialogOwner());
+    QMessageBox& mb = *guard;
     mb.setWindowTitle(box.title);
     mb.setText(box.text);
     mb.setWindowModality(Qt::ApplicationModal);
@@ -29,7 +35,11 @@ int QtMessagePresenter::show(const MessageBoxRequest& box) {
         mb.setEscapeButton(ok);
     }
     mb.exec();
-    if (cancel && mb.clickedButton() != ok)
+    if (!guard)
+        return cancel ? 2 : 1;
+    const bool pressedOk = mb.clickedButton() == ok;
+    delete guard.data();
+    if (cancel && !pressedOk)
         return 2;
     return 1;
 }

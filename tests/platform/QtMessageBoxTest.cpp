@@ -1,5 +1,6 @@
 #include "app/Globals.h"
 #include "platform/Application.h"
+#include "platform/DialogOwner.h"
 #include "platform/MousePointer.h"
 #include "platform/QtMessagePresenter.h"
 #include "platform/QtMousePointer.h"
@@ -94,6 +95,34 @@ TEST_F(RealBoxes, TheHourglassMakesWayForTheBoxAndComesBack) {
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     MousePointer::set(MousePointer::Default);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RealBoxes, AClosedOrStayOnTopWindowOwnsNoDialog) {
+    QWidget main;
+    main.show();
+    QWidget closing;
+    closing.show();
+    QApplication::setActiveWindow(&closing);
+    closing.hide(); // closed, maybe still active, soon deleted
+    EXPECT_NE(dialogOwner(), &closing);
+    EXPECT_EQ(dialogOwner(), &main);
+
+    QWidget onTop(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    onTop.show();
+    QApplication::setActiveWindow(&onTop);
+    EXPECT_EQ(dialogOwner(), &main);
+}
+
+TEST_F(RealBoxes, ABoxWhoseOwnerGoesAwayIsNoCrash) {
+    auto* owner = new QWidget;
+    owner->show();
+    QApplication::setActiveWindow(owner);
+    QTimer::singleShot(0, [owner] { delete owner; });
+    EXPECT_EQ(gMsg.Question(QStringLiteral("q")), 2);
 }
 
 } // namespace
