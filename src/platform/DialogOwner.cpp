@@ -6,7 +6,9 @@
 namespace {
 // Screens that stay on top close by themselves on a timer: nothing that must
 // outlive them may belong to them.
-bool canOwn(const QWidget* w) { return w && w->isVisible() && !(w->windowFlags() & Qt::WindowStaysOnTopHint); }
+bool canOwn(const QWidget* w) {
+    return w && w->isVisible() && !(w->windowFlags() & Qt::WindowStaysOnTopHint);
+}
 } // namespace
 
 QWidget* dialogOwner() {
