@@ -147,15 +147,7 @@ void frmConvert::prepare() {
 
 void frmConvert::DrawTitle() {
     // The grey copy first, so the blue one sits on top of its shadow.
-    Canvas* canvas = Canvas::of(this);
-    canvas->setForeColor(QBColor(8));
-    canvas->setCurrentX(130);
-    canvas->setCurrentY(130);
-    canvas->print(Heading);
-    canvas->setForeColor(QBColor(1));
-    canvas->setCurrentX(100);
-    canvas->setCurrentY(100);
-    canvas->print(Heading);
+    Canvas::of(this)->printShadowed(Heading, 8, 130, 130, 1, 100, 100);
 }
 
 bool frmConvert::ValidateSource() {

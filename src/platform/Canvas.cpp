@@ -225,3 +225,15 @@ bool Canvas::eventFilter(QObject* watched, QEvent* event) {
     }
     return QObject::eventFilter(watched, event);
 }
+
+void Canvas::printShadowed(const QString& text, int shadowColor, double shadowX, double shadowY,
+                           int faceColor, double faceX, double faceY) {
+    setForeColor(QBColor(shadowColor));
+    setCurrentX(shadowX);
+    setCurrentY(shadowY);
+    print(text);
+    setForeColor(QBColor(faceColor));
+    setCurrentX(faceX);
+    setCurrentY(faceY);
+    print(text);
+}

@@ -71,6 +71,10 @@ public:
     // Prints the text with its top-left corner at the current position and
     // ends the line: the position goes to the left edge, one line lower.
     void print(const QString& text);
+    // Prints a text twice, shadow first and face over it, each time setting the
+    // colour (palette number), then the position in twips, then printing.
+    void printShadowed(const QString& text, int shadowColor, double shadowX, double shadowY, int faceColor,
+                       double faceX, double faceY);
     // Fills the image with the background colour; the position goes home.
     void cls();
     // A one-pixel solid line from the first point to just before the second.

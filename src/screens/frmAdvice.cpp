@@ -169,14 +169,7 @@ void frmAdvice::ShowNextAdvice() {
     Canvas* page = Canvas::of(pic0010[1]);
     page->cls();
     const QString title = tip.left(p);
-    page->setForeColor(QBColor(0));
-    page->setCurrentX(50);
-    page->setCurrentY(50);
-    page->print(title);
-    page->setForeColor(QBColor(9));
-    page->setCurrentX(30);
-    page->setCurrentY(30);
-    page->print(title);
+    page->printShadowed(title, 0, 50, 50, 9, 30, 30);
     lbl0010->setText(tip.mid(p + 1));
 }
 

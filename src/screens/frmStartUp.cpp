@@ -18,24 +18,6 @@ frmStartUp* gInstance = nullptr;
 // The fixed dialog frame: a raised edge and one pixel of face, three pixels a side.
 constexpr int kFrame = 3;
 
-struct ShadowedText {
-    int shadowColor;
-    double shadowX, shadowY;
-    int faceColor;
-    double faceX, faceY;
-};
-
-void printShadowed(Canvas* canvas, const QString& text, const ShadowedText& t) {
-    canvas->setForeColor(QBColor(t.shadowColor));
-    canvas->setCurrentX(t.shadowX);
-    canvas->setCurrentY(t.shadowY);
-    canvas->print(text);
-    canvas->setForeColor(QBColor(t.faceColor));
-    canvas->setCurrentX(t.faceX);
-    canvas->setCurrentY(t.faceY);
-    canvas->print(text);
-}
-
 } // namespace
 
 frmStartUp& frmStartUp::instance() {
@@ -109,25 +91,25 @@ void frmStartUp::DrawScreen() {
     canvas->setFontName(QStringLiteral("Times New Roman"));
     canvas->setFontSize(20);
     canvas->setFontBold(true);
-    printShadowed(canvas, name, {8, 1230, 140, 0, 1200, 110});
+    canvas->printShadowed(name, 8, 1230, 140, 0, 1200, 110);
 
     const QString platform = QStringLiteral("for ") + LoadResString(105);
     canvas->setFontSize(14);
-    printShadowed(canvas, platform, {8, 1830, 580, 0, 1800, 550});
+    canvas->printShadowed(platform, 8, 1830, 580, 0, 1800, 550);
 
     const QString version = VersionText(Application::major(), Application::minor(), Application::revision());
     canvas->setFontSize(12);
-    printShadowed(canvas, version, {8, 2580, 830, 0, 2550, 800});
+    canvas->printShadowed(version, 8, 2580, 830, 0, 2550, 800);
 
     const QString notice = LoadResString(103);
     canvas->setFontName(QStringLiteral("Arial"));
     canvas->setFontSize(10);
-    printShadowed(canvas, notice, {6, 2120, 1250, 14, 2100, 1230});
+    canvas->printShadowed(notice, 6, 2120, 1250, 14, 2100, 1230);
 
     const QString contact = LoadResString(101);
     canvas->setFontName(QStringLiteral("ＭＳ Ｐ明朝"));
     canvas->setFontSize(9);
-    printShadowed(canvas, contact, {6, 3400, 1500, 14, 3385, 1485});
+    canvas->printShadowed(contact, 6, 3400, 1500, 14, 3385, 1485);
 
     // Twice the icon's own size in screen pixels, whatever the resolution.
     canvas->paintPicture(LoadResPicture(501), 200, 650, 64 * Screen::twipsPerPixelX(),
