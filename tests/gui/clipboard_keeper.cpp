@@ -44,9 +44,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: clipboard_keeper OUTPUT_FILE\n");
         return 2;
     }
+    // A server that has just lost its last client may still be resetting;
+    // give it a few seconds before calling it gone.
     int screenNumber = 0;
-    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(c)) {
+    xcb_connection_t* c = nullptr;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        c = xcb_connect(nullptr, &screenNumber);
+        if (!xcb_connection_has_error(c))
+            break;
+        xcb_disconnect(c);
+        c = nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!c) {
         std::fprintf(stderr, "clipboard_keeper: no X server\n");
         return 1;
     }

@@ -30,10 +30,12 @@ printf '[Advice]\nDisplay=False\n' >"$work/config/Vorquel/Vorquel.conf"
 # choosing a number beforehand (as xvfb-run -a does) races with other tests
 # that start a server at the same moment.
 # Other tests on the machine start and stop servers too; a server that
-# cannot be reached right away is replaced by a fresh one.
+# cannot be reached right away is replaced by a fresh one. The server must
+# not reset when its last client goes (-noreset): a program started in the
+# middle of a reset finds no display.
 for attempt in 1 2 3; do
     : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     server=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break
@@ -51,6 +53,7 @@ cd / || exit 1
 
 fail() {
     echo "FAIL: $*"
+    kill -0 "$server" 2>/dev/null || { echo "the X server has ended:"; cat "$work/xvfb.log"; }
     exit 1
 }
 
@@ -67,12 +70,17 @@ wait_for_window() {
 
 # Waits up to 20 s until the process shows exactly one window, its main
 # window (the start-up screen closes 700 ms after the main window shows);
-# prints its id.
+# prints its id. On a busy machine the start-up screen can be alone on the
+# screen for a while before the main window appears: the main window is the
+# one at least 398 pixels high (its client area at 96 DPI).
 main_window() {
     for _ in $(seq 200); do
-        local ids
+        local ids HEIGHT=0
         ids=$(xdotool search --onlyvisible --pid "$1" --name '^Vorquel$' 2>/dev/null)
-        [ "$(echo "$ids" | wc -w)" -eq 1 ] && { echo "$ids"; return 0; }
+        if [ "$(echo "$ids" | wc -w)" -eq 1 ]; then
+            eval "$(xdotool getwindowgeometry --shell "$ids" 2>/dev/null)"
+            [ "$HEIGHT" -ge 398 ] && { echo "$ids"; return 0; }
+        fi
         sleep 0.1
     done
     return 1
@@ -147,6 +155,7 @@ sleep 1
 running=0
 for p in $a $b; do kill -0 "$p" 2>/dev/null && running=$((running + 1)); done
 kill "$a" "$b" 2>/dev/null
+wait "$a" "$b" 2>/dev/null
 [ "$running" -eq 1 ] || fail "$running programs running after two starts at once"
 echo "two starts at once left one program running"
 
