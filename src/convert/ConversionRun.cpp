@@ -45,6 +45,19 @@ void ConversionRun::run(const QString& sourcePath) {
         TableRecordsets[i] = trapped(QStringLiteral("frmConvert.Convert"),
                                      [&] { return std::make_unique<TableRecordset>(db, TableNames[i]); });
         IdCounters[i] = 0;
+        trapped(QStringLiteral("frmConvert.Convert"), [&] {
+            const TableRecordset& rs = *TableRecordsets[i];
+            FieldPositions& f = m_fields[i];
+            f.id = rs.FieldIndex(QStringLiteral("ID"));
+            if (static_cast<LineClass>(i) == TypeMember) {
+                f.idParent = rs.FieldIndex(QStringLiteral("IDParent"));
+            } else {
+                f.idKid = rs.FieldIndex(QStringLiteral("IDKid"));
+                f.prefix = rs.FieldIndex(QStringLiteral("Prefix"));
+                f.name = rs.FieldIndex(QStringLiteral("Name"));
+            }
+            f.define = rs.FieldIndex(QStringLiteral("Define"));
+        });
     }
 
     // One transaction for the whole run: fast, and a run that is cut short
@@ -105,7 +118,8 @@ void ConversionRun::StoreLine(const QString& line) {
         throw AppError(Overflow, QStringLiteral("オーバーフローしました。"));
     ++counter;
 
-    const std::vector<QString> cut = pieces(line);
+    pieces(line, m_cut);
+    const std::vector<QString>& cut = m_cut;
     if (cut.empty())
         return;
 
@@ -132,16 +146,17 @@ void ConversionRun::append(LineClass lineClass, std::int16_t idKid, std::int16_t
                            const QString& name, const QString& define) {
     const auto index = static_cast<std::size_t>(lineClass);
     TableRecordset& rs = *TableRecordsets[index];
+    const FieldPositions& f = m_fields[index];
     rs.AddNew();
-    rs.Fields(QStringLiteral("ID")) = IdCounters[index];
+    rs.Fields(f.id) = IdCounters[index];
     if (lineClass == TypeMember) {
-        rs.Fields(QStringLiteral("IDParent")) = IdCounters[TypeHeader];
+        rs.Fields(f.idParent) = IdCounters[TypeHeader];
     } else {
-        rs.Fields(QStringLiteral("IDKid")) = idKid;
-        rs.Fields(QStringLiteral("Prefix")) = prefixCode;
-        rs.Fields(QStringLiteral("Name")) = name;
+        rs.Fields(f.idKid) = idKid;
+        rs.Fields(f.prefix) = prefixCode;
+        rs.Fields(f.name) = name;
     }
-    rs.Fields(QStringLiteral("Define")) = define;
+    rs.Fields(f.define) = define;
     rs.Update();
     ++recordCounts[index];
 }

@@ -51,5 +51,12 @@ private:
     void append(LineRules::LineClass lineClass, std::int16_t idKid, std::int16_t prefix, const QString& name,
                 const QString& define);
 
+    // Where each field sits in its table's records, looked up once per run.
+    struct FieldPositions {
+        int id = -1, idKid = -1, prefix = -1, name = -1, idParent = -1, define = -1;
+    };
+    std::array<FieldPositions, 4> m_fields;
+    // The pieces of the line being stored; kept to reuse its room.
+    std::vector<QString> m_cut;
     std::int64_t m_currentLine = 0;
 };

@@ -140,11 +140,17 @@ qsizetype characterCount(const QString& text) {
 
 std::vector<QString> pieces(const QString& line) {
     std::vector<QString> out;
+    pieces(line, out);
+    return out;
+}
+
+void pieces(const QString& line, std::vector<QString>& out) {
+    out.clear();
     // Most lines fit one piece: share the line itself rather than copy it.
     if (line.size() <= PieceLength) {
         if (!line.isEmpty())
             out.push_back(line);
-        return out;
+        return;
     }
     qsizetype start = 0;
     while (start < line.size()) {
@@ -158,7 +164,6 @@ std::vector<QString> pieces(const QString& line) {
         out.push_back(line.mid(start, end - start));
         start = end;
     }
-    return out;
 }
 
 } // namespace LineRules

@@ -41,5 +41,8 @@ qsizetype characterCount(const QString& text);
 // The line cut into pieces of 255 characters, exactly as cut, the last one
 // shorter. A character outside the Basic Multilingual Plane is never split.
 std::vector<QString> pieces(const QString& line);
+// The same into a vector the caller keeps, so that a run over many lines
+// does not allocate one per line.
+void pieces(const QString& line, std::vector<QString>& out);
 
 } // namespace LineRules

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace {
 
 constexpr qsizetype ChunkSize = 64 * 1024;
@@ -77,6 +79,31 @@ bool SourceReader::fill() {
     return n > 0;
 }
 
+// The position of the first CR or LF at or after from, or size.
+qsizetype SourceReader::lineEnd(qsizetype from) const {
+    const char* data = m_buffer.constData();
+    const qsizetype size = m_buffer.size();
+    const auto* lf =
+        static_cast<const char*>(std::memchr(data + from, '\n', static_cast<std::size_t>(size - from)));
+    const qsizetype stop = lf ? lf - data : size;
+    const auto* cr =
+        static_cast<const char*>(std::memchr(data + from, '\r', static_cast<std::size_t>(stop - from)));
+    return cr ? cr - data : stop;
+}
+
+// Steps over the line end at the current position; CR LF counts once, even
+// when the LF is in the next chunk.
+void SourceReader::skipLineEnd() {
+    const char ending = m_buffer.constData()[m_position];
+    ++m_position;
+    if (ending == '\r') {
+        if (m_position >= m_buffer.size())
+            fill();
+        if (m_position < m_buffer.size() && m_buffer.constData()[m_position] == '\n')
+            ++m_position;
+    }
+}
+
 bool SourceReader::next(QString& line) {
     m_line.clear();
     m_tooLong = false;
@@ -88,32 +115,30 @@ bool SourceReader::next(QString& line) {
             break;
         }
         any = true;
-        const char* data = m_buffer.constData();
-        const qsizetype size = m_buffer.size();
-        qsizetype end = m_position;
-        while (end < size && data[end] != '\n' && data[end] != '\r')
-            ++end;
+        const qsizetype end = lineEnd(m_position);
         const qsizetype take = end - m_position;
+        if (end < m_buffer.size() && m_line.isEmpty() && take <= MaxLineBytes) {
+            // The usual case: the whole line lies in the buffer and is decoded
+            // where it is. (Decoded before the line end is passed: passing it
+            // may refill the buffer.)
+            line = m_decoder.decode(m_buffer.constData() + m_position, static_cast<std::size_t>(take));
+            m_position = end;
+            skipLineEnd();
+            ++m_lineNumber;
+            return true;
+        }
         if (!m_tooLong) {
             if (m_line.size() + take > MaxLineBytes) {
-                m_line.append(data + m_position, MaxLineBytes - m_line.size());
+                m_line.append(m_buffer.constData() + m_position, MaxLineBytes - m_line.size());
                 m_tooLong = true;
             } else {
-                m_line.append(data + m_position, take);
+                m_line.append(m_buffer.constData() + m_position, take);
             }
         }
         m_position = end;
-        if (end == size)
+        if (end == m_buffer.size())
             continue;
-        // A line end: CR LF counts once, even when the LF is in the next chunk.
-        const char ending = data[end];
-        ++m_position;
-        if (ending == '\r') {
-            if (m_position >= m_buffer.size())
-                fill();
-            if (m_position < m_buffer.size() && m_buffer.constData()[m_position] == '\n')
-                ++m_position;
-        }
+        skipLineEnd();
         break;
     }
     ++m_lineNumber;

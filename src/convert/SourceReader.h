@@ -32,6 +32,8 @@ public:
 
 private:
     bool fill();
+    qsizetype lineEnd(qsizetype from) const;
+    void skipLineEnd();
     TextCodec::Encoding detectEncoding();
 
     QFile m_file;

@@ -51,37 +51,45 @@ TableRecordset::TableRecordset(Database& db, const QString& table) : m_db(db), m
         parameters << QStringLiteral("?");
     }
     m_texts.resize(m_columns.size());
-    m_set.assign(m_columns.size(), false);
     m_insert =
         db.prepare(QStringLiteral("INSERT INTO %1(%2) VALUES (%3)")
                        .arg(quoted, names.join(QLatin1String(", ")), parameters.join(QLatin1String(", "))));
 }
 
 void TableRecordset::AddNew() {
+    // Fields the new record is not given are written empty.
     sqlite3_reset(m_insert.get());
-    m_set.assign(m_set.size(), false);
+    sqlite3_clear_bindings(m_insert.get());
 }
 
-TableRecordset::Field TableRecordset::Fields(const QString& name) {
+int TableRecordset::FieldIndex(const QString& name) const {
     // Field names are matched without regard to case, as the engine does; the
     // exact spelling is tried first since that is what callers write.
     for (std::size_t i = 0; i < m_columns.size(); ++i)
         if (m_columns[i] == name)
-            return Field(*this, static_cast<int>(i) + 1);
+            return static_cast<int>(i);
     for (std::size_t i = 0; i < m_columns.size(); ++i)
         if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
-            return Field(*this, static_cast<int>(i) + 1);
+            return static_cast<int>(i);
     throw AppError(ItemNotFound, QStringLiteral("Item not found in this collection: %1").arg(name));
 }
 
+TableRecordset::Field TableRecordset::Fields(const QString& name) {
+    return Field(*this, FieldIndex(name) + 1);
+}
+
+TableRecordset::Field TableRecordset::Fields(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= m_columns.size())
+        throw AppError(ItemNotFound, QStringLiteral("Item not found in this collection."));
+    return Field(*this, index + 1);
+}
+
 TableRecordset::Field& TableRecordset::Field::operator=(std::int64_t value) {
-    m_owner.m_set[static_cast<std::size_t>(m_parameter - 1)] = true;
     m_owner.m_db.check(sqlite3_bind_int64(m_owner.m_insert.get(), m_parameter, value));
     return *this;
 }
 
 TableRecordset::Field& TableRecordset::Field::operator=(const QString& value) {
-    m_owner.m_set[static_cast<std::size_t>(m_parameter - 1)] = true;
     QString& kept = m_owner.m_texts[static_cast<std::size_t>(m_parameter - 1)];
     kept = value;
     m_owner.m_db.check(sqlite3_bind_text16(m_owner.m_insert.get(), m_parameter, kept.utf16(),
@@ -90,9 +98,6 @@ TableRecordset::Field& TableRecordset::Field::operator=(const QString& value) {
 }
 
 void TableRecordset::Update() {
-    for (std::size_t i = 0; i < m_set.size(); ++i)
-        if (!m_set[i])
-            m_db.check(sqlite3_bind_null(m_insert.get(), static_cast<int>(i) + 1));
     const int rc = sqlite3_step(m_insert.get());
     sqlite3_reset(m_insert.get());
     if (rc != SQLITE_DONE)

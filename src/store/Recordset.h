@@ -50,6 +50,10 @@ public:
     // The field of the new record, by its column name; throws AppError for a
     // name the table does not have.
     Field Fields(const QString& name);
+    // The same by the field's position, counting from 0: what a caller that
+    // writes many records uses after looking the position up once.
+    Field Fields(int index);
+    int FieldIndex(const QString& name) const;
     // Writes the new record.
     void Update();
     const QString& tableName() const { return m_table; }
@@ -61,7 +65,5 @@ private:
     // Texts of the new record, kept alive until it is written so SQLite can
     // read them in place.
     std::vector<QString> m_texts;
-    // Which fields the new record has been given; the others are written empty.
-    std::vector<bool> m_set;
     Database::Statement m_insert;
 };
