@@ -42,10 +42,9 @@ void ConversionRun::run(const QString& sourcePath) {
     gJet.CreateMDB();
     for (std::size_t i = 0; i < TableRecordsets.size(); ++i) {
         Database& db = gJet.Connect();
-        TableRecordsets[i] = trapped(QStringLiteral("frmConvert.Convert"),
-                                     [&] { return std::make_unique<TableRecordset>(db, TableNames[i]); });
         IdCounters[i] = 0;
         trapped(QStringLiteral("frmConvert.Convert"), [&] {
+            TableRecordsets[i] = std::make_unique<TableRecordset>(db, TableNames[i]);
             const TableRecordset& rs = *TableRecordsets[i];
             FieldPositions& f = m_fields[i];
             f.id = rs.FieldIndex(QStringLiteral("ID"));
