@@ -69,6 +69,10 @@ frmVorquel::frmVorquel() {
 
 frmVorquel::~frmVorquel() = default;
 
+bool frmVorquel::checkStoreUnchanged() {
+    return true;
+}
+
 frmVorquel& frmVorquel::instance() {
     // Never destroyed: the program ends at once, without tearing windows down.
     static frmVorquel* form = new frmVorquel;

@@ -43,6 +43,18 @@ public:
     // The current category: 0 functions, 1 constants, 2 types.
     std::int32_t DefNo() const { return m_defNo; }
 
+    // Whether the store is still the one the lists and the clip list came
+    // from. When it was rebuilt or removed under the window, the clip list is
+    // cleared, the user is told why, the current listing is redone, and
+    // storeReplaced is emitted; the result is then false. Other windows that
+    // show or add declarations call this first.
+    bool checkStoreUnchanged();
+
+Q_SIGNALS:
+    // The store was replaced (by this window's converter or from outside):
+    // whatever was read from the old one is stale.
+    void storeReplaced();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
