@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// What the import libraries say about one function: which DLL exports it and
+// under which name.
+struct ImportEntry {
+    std::string dll;        // as the library spells it, e.g. "USER32.dll"
+    std::string exportName; // the name in the DLL's export table
+};
+
+// The functions that a folder of import libraries (lib*.a) makes callable,
+// read straight from the archives so that no outside tool's version can
+// change the result. Keyed by the C name (the symbol after "__imp_").
+using ImportTable = std::map<std::string, std::vector<ImportEntry>>;
+
+namespace ImportLibrary {
+
+// Reads one archive and adds what it imports. Both member layouts occur: the
+// short import records that newer linkers write, and the older one object
+// per function whose DLL name sits in a separate tail object, reached through
+// the head object's symbol.
+void read(const std::string& archivePath, ImportTable& table);
+
+// Every lib*.a of a folder, in name order.
+ImportTable readFolder(const std::string& folder);
+
+// DLLs that hold the C run-time or only forward to other DLLs: their
+// functions are not offered.
+bool isExcludedDll(const std::string& dll);
+
+// The DLL to name when several export one function: the first of a fixed
+// list, then any other in name order. Excluded DLLs are never chosen; empty
+// when nothing is left.
+const ImportEntry* choose(const std::vector<ImportEntry>& entries);
+
+// The fixed list itself, for the closing notes and the file's header.
+const std::vector<std::string>& precedence();
+
+// "USER32.dll" -> "user32", "WINSPOOL.DRV" -> "winspool.drv".
+std::string libName(const std::string& dll);
+
+} // namespace ImportLibrary

@@ -1,0 +1,498 @@
+#include "Records.h"
+
+#include "Clang.h"
+#include "TypeMap.h"
+#include "VbaNames.h"
+
+#include <algorithm>
+
+namespace {
+
+bool startsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
+bool endsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+long long roundUp(long long value, long long align) {
+    return (value + align - 1) / align * align;
+}
+
+bool isRecordCursor(CXCursor c) {
+    const CXCursorKind k = clang_getCursorKind(c);
+    return k == CXCursor_StructDecl || k == CXCursor_UnionDecl;
+}
+
+CXCursor declarationOf(CXType record) {
+    return clang_getCursorDefinition(clang_getTypeDeclaration(clang_getCanonicalType(record)));
+}
+
+bool isUnion(CXType record) {
+    return clang_getCursorKind(clang_getTypeDeclaration(clang_getCanonicalType(record))) == CXCursor_UnionDecl;
+}
+
+bool isAnonymousType(CXType record) {
+    const CXCursor d = clang_getTypeDeclaration(clang_getCanonicalType(record));
+    return clang_Cursor_isAnonymous(d) || clang_Cursor_isAnonymousRecordDecl(d);
+}
+
+std::vector<CXCursor> fieldsOf(CXType record) {
+    std::vector<CXCursor> fields;
+    clang_Type_visitFields(
+        clang_getCanonicalType(record),
+        [](CXCursor c, CXClientData data) {
+            static_cast<std::vector<CXCursor>*>(data)->push_back(c);
+            return CXVisit_Continue;
+        },
+        &fields);
+    return fields;
+}
+
+} // namespace
+
+// One member before its place is checked: where C puts it and how VBA writes it.
+struct Records::Item {
+    long long offset = 0;
+    long long size = 0;  // of one element
+    long long align = 1;
+    VbaMember member;
+    std::vector<std::string> bitNames; // the bit fields folded into this one
+};
+
+Records::Records(const SourceFilter& filter) : m_filter(filter) {}
+
+void Records::visit(CXCursor c) {
+    const CXCursorKind kind = clang_getCursorKind(c);
+    if (isRecordCursor(c) && clang_isCursorDefinition(c)) {
+        const std::string key = Clang::usr(c);
+        if (!m_infos.count(key)) {
+            Info info;
+            info.cursor = c;
+            info.key = key;
+            info.file = Clang::fileOf(c);
+            info.isUnion = kind == CXCursor_UnionDecl;
+            if (!clang_Cursor_isAnonymous(c) && !clang_Cursor_isAnonymousRecordDecl(c))
+                info.tag = Clang::spelling(c);
+            m_infos.emplace(key, info);
+            m_order.push_back(key);
+        }
+        // Records written inside records are records of their own in C.
+        Clang::children(c, [this](CXCursor child) {
+            if (isRecordCursor(child))
+                visit(child);
+            return true;
+        });
+        return;
+    }
+    if (kind == CXCursor_TypedefDecl) {
+        const CXType under = clang_getTypedefDeclUnderlyingType(c);
+        // Only a typedef of the record itself names it; a typedef of another
+        // typedef (OPENFILENAME for OPENFILENAMEA) is an alias.
+        if (under.kind == CXType_Elaborated || under.kind == CXType_Record) {
+            const CXType canon = clang_getCanonicalType(under);
+            if (canon.kind == CXType_Record)
+                m_typedefs[Clang::usr(declarationOf(canon))].push_back(Clang::spelling(c));
+        }
+    }
+}
+
+void Records::collect(CXCursor root) {
+    Clang::children(root, [this](CXCursor c) {
+        visit(c);
+        return true;
+    });
+}
+
+void Records::name() {
+    if (m_named)
+        return;
+    m_named = true;
+    std::map<std::string, std::string>& keyOfName = m_keyOfName;
+    for (const std::string& key : m_order) {
+        Info& info = m_infos[key];
+        for (const std::string& t : m_typedefs[key])
+            if (!startsWith(t, "_")) {
+                info.cName = t;
+                break;
+            }
+        if (info.cName.empty() && !startsWith(info.tag, "_"))
+            info.cName = info.tag;
+        if (!info.cName.empty() && !keyOfName.count(info.cName))
+            keyOfName[info.cName] = key;
+    }
+    // The ANSI member of an A/W pair takes the plain name, as the functions
+    // that use it do; the wide one keeps its W.
+    for (const std::string& key : m_order) {
+        Info& info = m_infos[key];
+        info.record.key = key;
+        info.record.cName = info.cName;
+        info.record.name = info.cName;
+        if (endsWith(info.cName, "A") && info.cName.size() > 1) {
+            const std::string base = info.cName.substr(0, info.cName.size() - 1);
+            if (keyOfName.count(base + "W") && !keyOfName.count(base))
+                info.record.name = base;
+        }
+    }
+}
+
+std::string Records::keyOf(CXType record) {
+    name();
+    const CXCursor decl = declarationOf(record);
+    if (clang_Cursor_isNull(decl))
+        return std::string();
+    const auto it = m_infos.find(Clang::usr(decl));
+    if (it == m_infos.end() || !layOut(it->second))
+        return std::string();
+    return it->first;
+}
+
+void Records::refuse(Info& info, const std::string& why, bool packing) {
+    info.state = Info::Refused;
+    if (info.cName.empty())
+        return;
+    if (packing)
+        m_packed.push_back(info.cName);
+    else
+        m_refused["structure: " + why].push_back(info.cName);
+}
+
+bool Records::opaqueItem(CXType record, long long offset, const std::string& name, const std::string& cPath,
+                         std::vector<Item>& items, std::string& why) {
+    // A record the file does not declare still has to take its room: an
+    // array of the integer of its alignment, which keeps its place as well.
+    const long long align = clang_Type_getAlignOf(record);
+    const long long size = clang_Type_getSizeOf(record);
+    if (align <= 0 || align > 8 || size <= 0 || size % align != 0) {
+        why = "member of unusual alignment";
+        return false;
+    }
+    Item item;
+    item.offset = offset;
+    item.size = align;
+    item.align = align;
+    item.member.name = name;
+    item.member.type.builtin = TypeMap::integerOfSize(align);
+    item.member.count = size / align;
+    item.member.cPath = cPath;
+    item.member.cOffset = offset;
+    items.push_back(item);
+    return true;
+}
+
+bool Records::unionItem(CXType unionType, long long offset, const std::string& name, const std::string& cPath,
+                        std::vector<Item>& items, int& unions, std::string& why) {
+    const long long align = clang_Type_getAlignOf(unionType);
+    const long long size = clang_Type_getSizeOf(unionType);
+    if (align <= 0 || align > 8 || size <= 0 || size % align != 0) {
+        why = "union of unusual alignment";
+        return false;
+    }
+    // The union becomes an array of its most-aligned member's type; an
+    // unnamed union takes that member's name.
+    std::string type, memberName;
+    for (CXCursor f : fieldsOf(unionType)) {
+        const CXType ft = clang_getCursorType(f);
+        if (clang_Cursor_isBitField(f) || clang_getCanonicalType(ft).kind == CXType_Record)
+            continue;
+        if (clang_getCanonicalType(ft).kind == CXType_ConstantArray)
+            continue;
+        const TypeMap::Mapped m = TypeMap::map(ft, TypeMap::Use::Member, [](CXType) { return std::string(); });
+        if (!m.valid || TypeMap::scalarSize(m.type) != align)
+            continue;
+        type = m.type == "String" ? "LongPtr" : m.type;
+        memberName = Clang::spelling(f);
+        break;
+    }
+    if (type.empty())
+        type = TypeMap::integerOfSize(align);
+    Item item;
+    item.offset = offset;
+    item.size = align;
+    item.align = align;
+    item.member.name = !name.empty() ? name : !memberName.empty() ? memberName : std::string("u");
+    item.member.type.builtin = type;
+    item.member.count = size / align == 1 ? 0 : size / align;
+    item.member.cPath = cPath;
+    item.member.cOffset = offset;
+    items.push_back(item);
+    ++unions;
+    return true;
+}
+
+bool Records::collectFields(CXType record, long long base, const std::string& cPrefix, const std::string& namePrefix,
+                            std::vector<Item>& items, int& unions, std::string& why) {
+    for (CXCursor f : fieldsOf(record)) {
+        const std::string fieldName = Clang::spelling(f);
+        const CXType ft = clang_getCursorType(f);
+        const CXType fc = clang_getCanonicalType(ft);
+        const long long bits = clang_Cursor_getOffsetOfField(f);
+        if (bits < 0) {
+            why = "member without an offset";
+            return false;
+        }
+        const long long offset = base + bits / 8;
+        const std::string cPath = fieldName.empty() ? std::string() : cPrefix + fieldName;
+        const std::string name = fieldName.empty() ? std::string() : namePrefix + fieldName;
+
+        if (clang_Cursor_isBitField(f)) {
+            // Bit fields are folded into the integer that stores them.
+            const int width = clang_getFieldDeclBitWidth(f);
+            const long long unit = clang_Type_getSizeOf(fc);
+            if (width == 0 || unit <= 0)
+                continue;
+            const long long start = base + bits / (unit * 8) * unit;
+            if (!items.empty() && !items.back().bitNames.empty() && items.back().offset == start &&
+                items.back().size == unit) {
+                items.back().bitNames.push_back(name);
+                continue;
+            }
+            Item item;
+            item.offset = start;
+            item.size = unit;
+            item.align = unit;
+            item.member.type.builtin = TypeMap::integerOfSize(unit);
+            item.member.cOffset = start;
+            item.bitNames.push_back(name);
+            items.push_back(item);
+            continue;
+        }
+
+        if (fc.kind == CXType_Record) {
+            const std::string key = keyOf(fc);
+            const bool anonymousType = isAnonymousType(fc);
+            if (!key.empty() && !fieldName.empty()) {
+                const VbaRecord& r = m_infos[key].record;
+                Item item;
+                item.offset = offset;
+                item.size = r.size;
+                item.align = r.align;
+                item.member.name = name;
+                item.member.type.recordKey = key;
+                item.member.cPath = cPath;
+                item.member.cOffset = offset;
+                items.push_back(item);
+            } else if (isUnion(fc)) {
+                if (!unionItem(fc, offset, name, cPath, items, unions, why))
+                    return false;
+            } else if (fieldName.empty()) {
+                if (!collectFields(fc, offset, cPrefix, namePrefix, items, unions, why))
+                    return false;
+            } else if (anonymousType) {
+                if (!collectFields(fc, offset, cPath + ".", name + "_", items, unions, why))
+                    return false;
+            } else if (!opaqueItem(fc, offset, name, cPath, items, why)) {
+                return false;
+            }
+            continue;
+        }
+
+        if (fc.kind == CXType_ConstantArray || fc.kind == CXType_IncompleteArray) {
+            long long count = 1;
+            CXType element = ft;
+            while (clang_getCanonicalType(element).kind == CXType_ConstantArray ||
+                   clang_getCanonicalType(element).kind == CXType_IncompleteArray) {
+                const long long n = clang_getNumElements(clang_getCanonicalType(element));
+                count *= n < 0 ? 0 : n;
+                CXType next = clang_getArrayElementType(element);
+                if (next.kind == CXType_Invalid)
+                    next = clang_getArrayElementType(clang_getCanonicalType(element));
+                element = next;
+            }
+            if (count == 0)
+                continue; // a trailing open array takes no room
+            const CXType ec = clang_getCanonicalType(element);
+            if (ec.kind == CXType_Record) {
+                const std::string key = keyOf(ec);
+                if (key.empty()) {
+                    // Stand-in integers covering the whole array.
+                    const long long align = clang_Type_getAlignOf(ec);
+                    const long long size = clang_Type_getSizeOf(ec) * count;
+                    if (align <= 0 || align > 8 || size % align != 0) {
+                        why = "array of unusual alignment";
+                        return false;
+                    }
+                    Item item;
+                    item.offset = offset;
+                    item.size = align;
+                    item.align = align;
+                    item.member.name = name;
+                    item.member.type.builtin = TypeMap::integerOfSize(align);
+                    item.member.count = size / align;
+                    item.member.cPath = cPath;
+                    item.member.cOffset = offset;
+                    items.push_back(item);
+                    continue;
+                }
+                const VbaRecord& r = m_infos[key].record;
+                Item item;
+                item.offset = offset;
+                item.size = r.size;
+                item.align = r.align;
+                item.member.name = name;
+                item.member.type.recordKey = key;
+                item.member.count = count;
+                item.member.cPath = cPath;
+                item.member.cOffset = offset;
+                items.push_back(item);
+                continue;
+            }
+            TypeMap::Mapped m = TypeMap::map(element, TypeMap::Use::Member, [](CXType) { return std::string(); });
+            if (!m.valid) {
+                why = "member type " + Clang::spelling(element);
+                return false;
+            }
+            // A String in a structure is a pointer; an array of characters is
+            // bytes, and Byte keeps LenB equal to the C size.
+            if (m.type == "String")
+                m.type = "LongPtr";
+            Item item;
+            item.offset = offset;
+            item.size = TypeMap::scalarSize(m.type);
+            item.align = item.size;
+            item.member.name = name;
+            item.member.type.builtin = m.type;
+            item.member.count = count;
+            item.member.cPath = cPath;
+            item.member.cOffset = offset;
+            items.push_back(item);
+            continue;
+        }
+
+        const TypeMap::Mapped m =
+            TypeMap::map(ft, TypeMap::Use::Member, [this](CXType r) { return keyOf(r); });
+        if (!m.valid || m.type.empty()) {
+            why = "member type " + Clang::spelling(ft);
+            return false;
+        }
+        Item item;
+        item.offset = offset;
+        item.size = TypeMap::scalarSize(m.type);
+        item.align = item.size;
+        item.member.name = name;
+        item.member.type.builtin = m.type;
+        item.member.cPath = cPath;
+        item.member.cOffset = offset;
+        items.push_back(item);
+    }
+    return true;
+}
+
+bool Records::layOut(Info& info) {
+    if (info.state == Info::Declared)
+        return true;
+    if (info.state != Info::Fresh)
+        return false;
+    info.state = Info::Busy;
+    name();
+
+    const std::string& cName = info.cName;
+    // A name defined twice (under different conditions) is declared once.
+    if (cName.empty() || startsWith(cName, "_") || !m_filter.accepts(info.file) || m_keyOfName[cName] != info.key) {
+        info.state = Info::Refused;
+        return false;
+    }
+    // DECLARE_HANDLE's stand-in records (HWND__) and the COM interfaces'
+    // method tables are not data a VBA program fills.
+    if (endsWith(cName, "__") || endsWith(cName, "Vtbl")) {
+        info.state = Info::Refused;
+        return false;
+    }
+    const CXType type = clang_getCursorType(info.cursor);
+    for (CXCursor f : fieldsOf(type))
+        if (Clang::spelling(f) == "lpVtbl") {
+            info.state = Info::Refused;
+            return false;
+        }
+    const long long cSize = clang_Type_getSizeOf(type);
+    const long long cAlign = clang_Type_getAlignOf(type);
+    if (cSize <= 0 || cAlign <= 0) {
+        refuse(info, "empty or incomplete", false);
+        return false;
+    }
+
+    std::vector<Item> items;
+    int unions = 0;
+    std::string why;
+    const bool ok = info.isUnion ? unionItem(type, 0, std::string(), std::string(), items, unions, why)
+                                 : collectFields(type, 0, std::string(), std::string(), items, unions, why);
+    if (!ok) {
+        refuse(info, why, false);
+        return false;
+    }
+    if (items.empty()) {
+        refuse(info, "no members", false);
+        return false;
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.offset < b.offset; });
+
+    // Place the members as VBA would, writing out the padding that C has
+    // and VBA would not add by itself.
+    std::vector<VbaMember> members;
+    long long at = 0, maxAlign = 1;
+    int paddings = 0;
+    auto pad = [&](long long bytes) {
+        VbaMember p;
+        p.name = "Padding" + std::to_string(++paddings);
+        p.type.builtin = "Byte";
+        p.count = bytes;
+        p.padding = true;
+        p.cOffset = at;
+        members.push_back(p);
+        at += bytes;
+    };
+    for (Item& item : items) {
+        if (item.offset < at || item.offset % item.align != 0) {
+            refuse(info, "packed", true);
+            return false;
+        }
+        if (roundUp(at, item.align) != item.offset)
+            pad(item.offset - at);
+        if (!item.bitNames.empty())
+            item.member.name = item.bitNames.size() == 1 ? item.bitNames[0] : item.bitNames[0] + "_bits";
+        members.push_back(item.member);
+        at = item.offset + item.size * std::max<long long>(item.member.count, 1);
+        maxAlign = std::max(maxAlign, item.align);
+    }
+    if (at > cSize) {
+        refuse(info, "packed", true);
+        return false;
+    }
+    if (at < cSize && roundUp(at, std::max(maxAlign, cAlign)) != cSize)
+        pad(cSize - at);
+    if (maxAlign < cAlign) {
+        refuse(info, "alignment VBA cannot give", false);
+        return false;
+    }
+    if (roundUp(cSize, maxAlign) != cSize || maxAlign != cAlign) {
+        refuse(info, "packed", true);
+        return false;
+    }
+
+    VbaNames::Registry names;
+    for (VbaMember& m : members)
+        m.name = names.claim(VbaNames::local(m.name, "Member"));
+    info.record.members = std::move(members);
+    info.record.size = cSize;
+    info.record.align = cAlign;
+    info.state = Info::Declared;
+    return true;
+}
+
+CXType Records::typeOf(const std::string& key) const {
+    const auto it = m_infos.find(key);
+    return it == m_infos.end() ? CXType{CXType_Invalid, {nullptr, nullptr}} : clang_getCursorType(it->second.cursor);
+}
+
+void Records::finish(Declarations& out) {
+    name();
+    for (const std::string& key : m_order) {
+        Info& info = m_infos[key];
+        if (layOut(info))
+            out.records.push_back(info.record);
+    }
+    for (auto& [why, names] : m_refused)
+        for (const std::string& n : names)
+            out.leftOut[why].push_back(n);
+    out.packedLeftOut = m_packed;
+}
