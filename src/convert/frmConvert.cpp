@@ -9,6 +9,7 @@
 #include "platform/MousePointer.h"
 #include "platform/Screen.h"
 #include "resources/StringTable.h"
+#include "convert/ShippedFile.h"
 #include "winutil/CComDlg.h"
 
 #include <QApplication>
@@ -171,6 +172,10 @@ void frmConvert::cmd0010_Click(std::int16_t index) {
         dialog.Client(this);
         dialog.DialogTitle(Heading);
         dialog.Flags(CComDlg::OFN_FILEMUSTEXIST | CComDlg::OFN_HIDEREADONLY);
+        // Show the user the file that came with the program; the text box
+        // itself stays as it was.
+        if (const QString shipped = ShippedFile::folder(); !shipped.isEmpty())
+            dialog.InitDir(shipped);
         dialog.ShowOpen();
         if (!dialog.FileName().isEmpty())
             txt0010->setText(dialog.FileName());

@@ -1,4 +1,5 @@
 #include "convert/frmConvert.h"
+#include "convert/ShippedFile.h"
 
 #include "ModalDriver.h"
 #include "app/Globals.h"
@@ -7,7 +8,9 @@
 #include "platform/Screen.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -254,6 +257,11 @@ TEST_F(ConverterDialog, BrowseFillsInTheChosenPathOrLeavesTheTextAlone) {
                 EXPECT_EQ(open->parentWidget(), form);
                 EXPECT_EQ(open->windowTitle(), QStringLiteral("Win32 API 定義ﾌｧｲﾙ"));
                 EXPECT_EQ(open->fileMode(), QFileDialog::ExistingFile);
+                // The build tree holds the shipped file beside this test's
+                // folder once it has been generated.
+                const QString shipped = ShippedFile::folder();
+                EXPECT_EQ(QFileInfo(open->directory().path()).canonicalFilePath(),
+                          QFileInfo(shipped.isEmpty() ? QDir::currentPath() : shipped).canonicalFilePath());
                 if (choose) {
                     ModalDriver::choose(open, source);
                 } else {

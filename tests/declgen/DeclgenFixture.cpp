@@ -27,8 +27,16 @@ std::vector<std::string> splitLines(const std::string& text) {
 }
 
 std::vector<std::string> commonArguments(const std::string& includeDir) {
-    std::vector<std::string> args{"-x", "c", "-target", "x86_64-w64-mingw32", "-std=gnu11", "-w", "-nostdinc",
-                                  "-resource-dir", DECLGEN_RESOURCE_DIR, "-isystem",
+    std::vector<std::string> args{"-x",
+                                  "c",
+                                  "-target",
+                                  "x86_64-w64-mingw32",
+                                  "-std=gnu11",
+                                  "-w",
+                                  "-nostdinc",
+                                  "-resource-dir",
+                                  DECLGEN_RESOURCE_DIR,
+                                  "-isystem",
                                   std::string(DECLGEN_RESOURCE_DIR) + "/include"};
     if (!includeDir.empty())
         args.push_back("-I" + includeDir);
@@ -80,8 +88,8 @@ const GeneratorRun& windowsRun() {
         GeneratorOptions options;
         options.includes = windowsHeaders();
         options.clangArguments = commonArguments(DECLGEN_MINGW_INCLUDE);
-        for (const char* d : {"-D_WIN32_WINNT=0x0A00", "-DWINVER=0x0A00", "-DNTDDI_VERSION=0x0A000000",
-                              "-DSECURITY_WIN32"})
+        for (const char* d :
+             {"-D_WIN32_WINNT=0x0A00", "-DWINVER=0x0A00", "-DNTDDI_VERSION=0x0A000000", "-DSECURITY_WIN32"})
             options.clangArguments.push_back(d);
         options.sourceRoots = {DECLGEN_MINGW_INCLUDE};
         options.imports = ImportLibrary::readFolder(DECLGEN_MINGW_LIB);
@@ -117,15 +125,16 @@ std::vector<std::string> layoutDifferences(const GeneratorRun& run) {
     };
     std::map<std::string, Layout> layouts;
     std::vector<std::string> problems;
-    std::function<const Layout*(const std::string&)> layoutOf = [&](const std::string& name) -> const Layout* {
+    std::function<const Layout*(const std::string&)> layoutOf =
+        [&](const std::string& name) -> const Layout* {
         if (const auto it = layouts.find(name); it != layouts.end())
             return &it->second;
         const auto t = types.find(name);
         if (t == types.end())
             return nullptr;
-        static const std::map<std::string, long long> Scalars{{"Byte", 1},     {"Integer", 2}, {"Long", 4},
-                                                              {"Single", 4},   {"LongLong", 8}, {"LongPtr", 8},
-                                                              {"Double", 8},   {"String", 8}, {"Currency", 8}};
+        static const std::map<std::string, long long> Scalars{
+            {"Byte", 1},    {"Integer", 2}, {"Long", 4},   {"Single", 4},  {"LongLong", 8},
+            {"LongPtr", 8}, {"Double", 8},  {"String", 8}, {"Currency", 8}};
         Layout l;
         long long at = 0;
         for (const VbaMemberLine& m : t->second) {

@@ -21,18 +21,17 @@ TEST_P(Precedence, ChoosesTheDll) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, Precedence,
-    ::testing::Values(
-        Choice{"Ws2BeforeWsock", {{"WSOCK32.dll", "send"}, {"WS2_32.dll", "send"}}, "ws2_32"},
-        Choice{"Kernel32BeforeApiSetAndKernelBase",
-               {{"api-ms-win-core-processthreads-l1-1-0.dll", "CreateProcessA"},
-                {"KERNELBASE.dll", "CreateProcessA"},
-                {"KERNEL32.dll", "CreateProcessA"}},
-               "kernel32"},
-        Choice{"UnlistedInNameOrder", {{"zzz.dll", "f"}, {"aaa.dll", "f"}}, "aaa"},
-        Choice{"ListedBeforeUnlisted", {{"aaa.dll", "f"}, {"ntdll.dll", "f"}}, "ntdll"},
-        Choice{"RunTimeOnly", {{"msvcrt.dll", "printf"}, {"ucrtbase.dll", "printf"}}, ""},
-        Choice{"ApiSetOnly", {{"api-ms-win-core-file-l1-1-0.dll", "f"}}, ""},
-        Choice{"DriverKeepsItsExtension", {{"WINSPOOL.DRV", "OpenPrinterA"}}, "winspool.drv"}),
+    ::testing::Values(Choice{"Ws2BeforeWsock", {{"WSOCK32.dll", "send"}, {"WS2_32.dll", "send"}}, "ws2_32"},
+                      Choice{"Kernel32BeforeApiSetAndKernelBase",
+                             {{"api-ms-win-core-processthreads-l1-1-0.dll", "CreateProcessA"},
+                              {"KERNELBASE.dll", "CreateProcessA"},
+                              {"KERNEL32.dll", "CreateProcessA"}},
+                             "kernel32"},
+                      Choice{"UnlistedInNameOrder", {{"zzz.dll", "f"}, {"aaa.dll", "f"}}, "aaa"},
+                      Choice{"ListedBeforeUnlisted", {{"aaa.dll", "f"}, {"ntdll.dll", "f"}}, "ntdll"},
+                      Choice{"RunTimeOnly", {{"msvcrt.dll", "printf"}, {"ucrtbase.dll", "printf"}}, ""},
+                      Choice{"ApiSetOnly", {{"api-ms-win-core-file-l1-1-0.dll", "f"}}, ""},
+                      Choice{"DriverKeepsItsExtension", {{"WINSPOOL.DRV", "OpenPrinterA"}}, "winspool.drv"}),
     [](const ::testing::TestParamInfo<Choice>& info) { return std::string(info.param.label); });
 
 TEST(ImportLibrary, ReadsTheDllAndExportedNameOfEachFunction) {

@@ -9,9 +9,10 @@ using namespace DeclgenTest;
 namespace {
 
 const std::vector<std::string> Imported{
-    "RowVoidResult", "RowPointerSized", "RowLong",   "RowInteger",      "RowByte",          "RowLongLong",
-    "RowSingle",     "RowDouble",       "RowPointer", "RowString",      "RowStringResult",  "RowStructPointer",
-    "RowSmallByValue", "RowLargeByValue", "RowLargeResult", "RowVariadic"};
+    "RowVoidResult",   "RowPointerSized", "RowLong",         "RowInteger",
+    "RowByte",         "RowLongLong",     "RowSingle",       "RowDouble",
+    "RowPointer",      "RowString",       "RowStringResult", "RowStructPointer",
+    "RowSmallByValue", "RowLargeByValue", "RowLargeResult",  "RowVariadic"};
 
 const GeneratorRun& typeMapRun() {
     static const GeneratorRun run = runFixture("typemap.h", Imported);
@@ -29,8 +30,9 @@ class TypeMapRows : public ::testing::TestWithParam<Row> {};
 
 TEST_P(TypeMapRows, GiveTheDeclaredLine) {
     const Row& row = GetParam();
-    const std::string line = typeMapRun().lineStartingWith("Declare PtrSafe Function " + std::string(row.function) + " ") +
-                             typeMapRun().lineStartingWith("Declare PtrSafe Sub " + std::string(row.function) + " ");
+    const std::string line =
+        typeMapRun().lineStartingWith("Declare PtrSafe Function " + std::string(row.function) + " ") +
+        typeMapRun().lineStartingWith("Declare PtrSafe Sub " + std::string(row.function) + " ");
     EXPECT_EQ(line, row.line);
 }
 
@@ -39,32 +41,41 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Row{"void result", "RowVoidResult", "Declare PtrSafe Sub RowVoidResult Lib \"fixture\" ()"},
         Row{"pointer-sized integer", "RowPointerSized",
-            "Declare PtrSafe Function RowPointerSized Lib \"fixture\" (ByVal size As LongPtr, ByVal wParam As "
+            "Declare PtrSafe Function RowPointerSized Lib \"fixture\" (ByVal size As LongPtr, ByVal wParam "
+            "As "
             "LongPtr, ByVal lParam As LongPtr, ByVal address As LongPtr) As LongPtr"},
         Row{"32-bit integer and BOOL", "RowLong",
-            "Declare PtrSafe Function RowLong Lib \"fixture\" (ByVal flag As Long, ByVal count As Long, ByVal value "
+            "Declare PtrSafe Function RowLong Lib \"fixture\" (ByVal flag As Long, ByVal count As Long, "
+            "ByVal value "
             "As Long, ByVal number As Long) As Long"},
         Row{"16-bit integer", "RowInteger",
-            "Declare PtrSafe Function RowInteger Lib \"fixture\" (ByVal word As Integer, ByVal value As Integer, "
+            "Declare PtrSafe Function RowInteger Lib \"fixture\" (ByVal word As Integer, ByVal value As "
+            "Integer, "
             "ByVal ch As Integer) As Integer"},
         Row{"8-bit integer", "RowByte",
             "Declare PtrSafe Function RowByte Lib \"fixture\" (ByVal b As Byte, ByVal c As Byte) As Byte"},
         Row{"64-bit integer", "RowLongLong",
             "Declare PtrSafe Function RowLongLong Lib \"fixture\" (ByVal total As LongLong, ByVal delta As "
             "LongLong) As LongLong"},
-        Row{"float", "RowSingle", "Declare PtrSafe Function RowSingle Lib \"fixture\" (ByVal f As Single) As Single"},
-        Row{"double", "RowDouble", "Declare PtrSafe Function RowDouble Lib \"fixture\" (ByVal d As Double) As Double"},
+        Row{"float", "RowSingle",
+            "Declare PtrSafe Function RowSingle Lib \"fixture\" (ByVal f As Single) As Single"},
+        Row{"double", "RowDouble",
+            "Declare PtrSafe Function RowDouble Lib \"fixture\" (ByVal d As Double) As Double"},
         Row{"pointers, handles, callbacks, void*", "RowPointer",
-            "Declare PtrSafe Function RowPointer Lib \"fixture\" (ByVal hwnd As LongPtr, ByVal data As LongPtr, "
-            "ByVal count As LongPtr, ByVal callback As LongPtr, ByVal opaque As LongPtr, ByVal list As LongPtr) As "
+            "Declare PtrSafe Function RowPointer Lib \"fixture\" (ByVal hwnd As LongPtr, ByVal data As "
+            "LongPtr, "
+            "ByVal count As LongPtr, ByVal callback As LongPtr, ByVal opaque As LongPtr, ByVal list As "
+            "LongPtr) As "
             "LongPtr"},
         Row{"ANSI string", "RowString",
-            "Declare PtrSafe Function RowString Lib \"fixture\" (ByVal name As String, ByVal buffer As String) As "
+            "Declare PtrSafe Function RowString Lib \"fixture\" (ByVal name As String, ByVal buffer As "
+            "String) As "
             "Long"},
         Row{"ANSI string result", "RowStringResult",
             "Declare PtrSafe Function RowStringResult Lib \"fixture\" () As LongPtr"},
         Row{"pointer to declared structure, also when optional", "RowStructPointer",
-            "Declare PtrSafe Function RowStructPointer Lib \"fixture\" (ByRef rect As RECT, ByRef optional_ As "
+            "Declare PtrSafe Function RowStructPointer Lib \"fixture\" (ByRef rect As RECT, ByRef optional_ "
+            "As "
             "RECT) As Long"},
         Row{"8-byte structure by value", "RowSmallByValue",
             "Declare PtrSafe Function RowSmallByValue Lib \"fixture\" (ByVal pt As LongLong) As Long"},

@@ -69,34 +69,44 @@ TEST_P(KnownFunction, IsDeclaredSo) {
 INSTANTIATE_TEST_SUITE_P(
     HandChecked, KnownFunction,
     ::testing::Values(
-        Known{"GetWindowRect", "Declare PtrSafe Function GetWindowRect Lib \"user32\" (ByVal hWnd As LongPtr, "
-                               "ByRef lpRect As RECT) As Long"},
-        Known{"SendMessage", "Declare PtrSafe Function SendMessage Lib \"user32\" Alias \"SendMessageA\" (ByVal "
-                             "hWnd As LongPtr, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) "
-                             "As LongPtr"},
+        Known{"GetWindowRect",
+              "Declare PtrSafe Function GetWindowRect Lib \"user32\" (ByVal hWnd As LongPtr, "
+              "ByRef lpRect As RECT) As Long"},
+        Known{"SendMessage",
+              "Declare PtrSafe Function SendMessage Lib \"user32\" Alias \"SendMessageA\" (ByVal "
+              "hWnd As LongPtr, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) "
+              "As LongPtr"},
         Known{"FindWindow", "Declare PtrSafe Function FindWindow Lib \"user32\" Alias \"FindWindowA\" (ByVal "
                             "lpClassName As String, ByVal lpWindowName As String) As LongPtr"},
-        Known{"GetWindowLongPtr", "Declare PtrSafe Function GetWindowLongPtr Lib \"user32\" Alias "
-                                  "\"GetWindowLongPtrA\" (ByVal hWnd As LongPtr, ByVal nIndex As Long) As LongPtr"},
-        Known{"SetWindowsHookEx", "Declare PtrSafe Function SetWindowsHookEx Lib \"user32\" Alias "
-                                  "\"SetWindowsHookExA\" (ByVal idHook As Long, ByVal lpfn As LongPtr, ByVal hmod "
-                                  "As LongPtr, ByVal dwThreadId As Long) As LongPtr"},
-        Known{"CreateProcess",
-              "Declare PtrSafe Function CreateProcess Lib \"kernel32\" Alias \"CreateProcessA\" (ByVal "
-              "lpApplicationName As String, ByVal lpCommandLine As String, ByRef lpProcessAttributes As "
-              "SECURITY_ATTRIBUTES, ByRef lpThreadAttributes As SECURITY_ATTRIBUTES, ByVal bInheritHandles As Long, "
-              "ByVal dwCreationFlags As Long, ByVal lpEnvironment As LongPtr, ByVal lpCurrentDirectory As String, "
-              "ByRef lpStartupInfo As STARTUPINFO, ByRef lpProcessInformation As PROCESS_INFORMATION) As Long"},
-        Known{"ShellExecuteEx", "Declare PtrSafe Function ShellExecuteEx Lib \"shell32\" Alias \"ShellExecuteExA\" "
-                                "(ByRef pExecInfo As SHELLEXECUTEINFO) As Long"},
+        Known{"GetWindowLongPtr",
+              "Declare PtrSafe Function GetWindowLongPtr Lib \"user32\" Alias "
+              "\"GetWindowLongPtrA\" (ByVal hWnd As LongPtr, ByVal nIndex As Long) As LongPtr"},
+        Known{"SetWindowsHookEx",
+              "Declare PtrSafe Function SetWindowsHookEx Lib \"user32\" Alias "
+              "\"SetWindowsHookExA\" (ByVal idHook As Long, ByVal lpfn As LongPtr, ByVal hmod "
+              "As LongPtr, ByVal dwThreadId As Long) As LongPtr"},
+        Known{
+            "CreateProcess",
+            "Declare PtrSafe Function CreateProcess Lib \"kernel32\" Alias \"CreateProcessA\" (ByVal "
+            "lpApplicationName As String, ByVal lpCommandLine As String, ByRef lpProcessAttributes As "
+            "SECURITY_ATTRIBUTES, ByRef lpThreadAttributes As SECURITY_ATTRIBUTES, ByVal bInheritHandles As "
+            "Long, "
+            "ByVal dwCreationFlags As Long, ByVal lpEnvironment As LongPtr, ByVal lpCurrentDirectory As "
+            "String, "
+            "ByRef lpStartupInfo As STARTUPINFO, ByRef lpProcessInformation As PROCESS_INFORMATION) As Long"},
+        Known{"ShellExecuteEx",
+              "Declare PtrSafe Function ShellExecuteEx Lib \"shell32\" Alias \"ShellExecuteExA\" "
+              "(ByRef pExecInfo As SHELLEXECUTEINFO) As Long"},
         Known{"GetOpenFileName", "Declare PtrSafe Function GetOpenFileName Lib \"comdlg32\" Alias "
                                  "\"GetOpenFileNameA\" (ByRef p1 As OPENFILENAME) As Long"},
-        Known{"RegQueryValueEx",
-              "Declare PtrSafe Function RegQueryValueEx Lib \"advapi32\" Alias \"RegQueryValueExA\" (ByVal hKey As "
-              "LongPtr, ByVal lpValueName As String, ByVal lpReserved As LongPtr, ByVal lpType As LongPtr, ByVal "
-              "lpData As LongPtr, ByVal lpcbData As LongPtr) As Long"},
-        Known{"WindowFromPoint", "Declare PtrSafe Function WindowFromPoint Lib \"user32\" (ByVal Point As LongLong) "
-                                 "As LongPtr"}),
+        Known{"RegQueryValueEx", "Declare PtrSafe Function RegQueryValueEx Lib \"advapi32\" Alias "
+                                 "\"RegQueryValueExA\" (ByVal hKey As "
+                                 "LongPtr, ByVal lpValueName As String, ByVal lpReserved As LongPtr, ByVal "
+                                 "lpType As LongPtr, ByVal "
+                                 "lpData As LongPtr, ByVal lpcbData As LongPtr) As Long"},
+        Known{"WindowFromPoint",
+              "Declare PtrSafe Function WindowFromPoint Lib \"user32\" (ByVal Point As LongLong) "
+              "As LongPtr"}),
     [](const ::testing::TestParamInfo<Known>& info) { return std::string(info.param.name); });
 
 } // namespace

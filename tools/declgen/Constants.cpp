@@ -140,8 +140,10 @@ VbaConstant Constants::integer(const std::string& name, __int128 value, bool hex
         if (value >= -0x80000000LL && value <= 0x7FFFFFFFLL)
             c.value = longLiteral(value, hex);
         else
-            c.value = hex || value < 0 ? "&H" + hexDigits(static_cast<std::uint64_t>(static_cast<std::int64_t>(value))) + "^"
-                                       : decimal(value) + "^";
+            c.value =
+                hex || value < 0
+                    ? "&H" + hexDigits(static_cast<std::uint64_t>(static_cast<std::int64_t>(value))) + "^"
+                    : decimal(value) + "^";
         return c;
     }
     if (fitsLong) {
@@ -247,8 +249,8 @@ void Constants::collect(CXTranslationUnit unit) {
 std::string Constants::evaluationSource() const {
     std::string source;
     for (std::size_t i = 0; i < m_macros.size(); ++i)
-        source += "__auto_type " + std::string(VariablePrefix) + std::to_string(i) + " = (" + m_macros[i].name +
-                  ");\n";
+        source += "__auto_type " + std::string(VariablePrefix) + std::to_string(i) + " = (" +
+                  m_macros[i].name + ");\n";
     return source;
 }
 

@@ -18,14 +18,14 @@ struct VbaMember {
     VbaTypeRef type;
     long long count = 0; // 0: not an array; otherwise the elements (0 To count-1)
     bool padding = false;
-    std::string cPath;   // the C member it stands for, "a.b" through flattened records
+    std::string cPath; // the C member it stands for, "a.b" through flattened records
     long long cOffset = 0;
 };
 
 struct VbaRecord {
     std::string key;
-    std::string cName;   // the C name it was found under
-    std::string name;    // the name in the file
+    std::string cName; // the C name it was found under
+    std::string name;  // the name in the file
     std::vector<VbaMember> members;
     long long size = 0, align = 1;
 };
@@ -42,7 +42,7 @@ struct VbaFunction {
     std::string lib;        // "user32"
     std::string exportName; // written as Alias when it differs from name
     std::vector<VbaParameter> parameters;
-    VbaTypeRef result;      // empty builtin and key: a Sub
+    VbaTypeRef result; // empty builtin and key: a Sub
 };
 
 struct VbaConstant {

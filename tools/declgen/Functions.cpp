@@ -20,13 +20,17 @@ void Functions::collect(CXCursor root) {
 }
 
 void Functions::finish(Declarations& out) {
-    const TypeMap::RecordLookup declared = [this](CXType r) { return m_records.keyOf(r); };
+    const TypeMap::RecordLookup declared = [this](CXType r) {
+        return m_records.keyOf(r);
+    };
     for (const auto& [cName, cursor] : m_found) {
         const auto imported = m_imports.find(cName);
-        const ImportEntry* entry = imported == m_imports.end() ? nullptr : ImportLibrary::choose(imported->second);
+        const ImportEntry* entry =
+            imported == m_imports.end() ? nullptr : ImportLibrary::choose(imported->second);
         if (!entry) {
             bool runtime = imported != m_imports.end();
-            m_leftOut[runtime ? "function: only in the C run-time or an API set" : "function: in no import library"]
+            m_leftOut[runtime ? "function: only in the C run-time or an API set"
+                              : "function: in no import library"]
                 .push_back(cName);
             continue;
         }
@@ -43,7 +47,8 @@ void Functions::finish(Declarations& out) {
         f.cName = cName;
         f.lib = ImportLibrary::libName(entry->dll);
         f.exportName = entry->exportName;
-        const TypeMap::Mapped result = TypeMap::map(clang_getResultType(type), TypeMap::Use::Result, declared);
+        const TypeMap::Mapped result =
+            TypeMap::map(clang_getResultType(type), TypeMap::Use::Result, declared);
         if (!result.valid) {
             m_leftOut["function: result type"].push_back(cName);
             continue;

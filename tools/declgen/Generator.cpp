@@ -46,7 +46,8 @@ std::string Declarations::typeName(const VbaTypeRef& ref) const {
     return r ? r->name : std::string("LongPtr");
 }
 
-Generator::Generator(GeneratorOptions options) : m_options(std::move(options)), m_filter(m_options.sourceRoots) {}
+Generator::Generator(GeneratorOptions options)
+    : m_options(std::move(options)), m_filter(m_options.sourceRoots) {}
 
 Generator::~Generator() = default;
 

@@ -115,11 +115,12 @@ void read(const std::string& archivePath, ImportTable& table) {
     std::ifstream in(archivePath, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot open " + archivePath);
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
+                                           std::istreambuf_iterator<char>()};
     if (bytes.size() < 8 || std::memcmp(bytes.data(), "!<arch>\n", 8) != 0)
         return;
 
-    std::map<std::string, std::string> dllOfIname; // tail symbol -> DLL name
+    std::map<std::string, std::string> dllOfIname;  // tail symbol -> DLL name
     std::map<std::string, std::string> inameOfHead; // head symbol -> tail symbol
     std::vector<PendingFunction> functions;
 
@@ -127,8 +128,8 @@ void read(const std::string& archivePath, ImportTable& table) {
     while (pos + 60 <= bytes.size()) {
         const unsigned char* header = bytes.data() + pos;
         const std::string name = cString(header, header + 16);
-        const std::size_t size = std::strtoull(std::string(reinterpret_cast<const char*>(header) + 48, 10).c_str(),
-                                               nullptr, 10);
+        const std::size_t size =
+            std::strtoull(std::string(reinterpret_cast<const char*>(header) + 48, 10).c_str(), nullptr, 10);
         const std::size_t start = pos + 60;
         pos = start + size + (size & 1);
         if (start + size > bytes.size())
@@ -148,7 +149,8 @@ void read(const std::string& archivePath, ImportTable& table) {
             if (importType != 0 || nameType == 0)
                 continue;
             std::string exported = symbol;
-            if (nameType >= 2 && !exported.empty() && (exported[0] == '_' || exported[0] == '@' || exported[0] == '?'))
+            if (nameType >= 2 && !exported.empty() &&
+                (exported[0] == '_' || exported[0] == '@' || exported[0] == '?'))
                 exported.erase(0, 1);
             if (nameType == 3) {
                 const auto at = exported.find('@');
@@ -190,7 +192,8 @@ void read(const std::string& archivePath, ImportTable& table) {
             if (facts.sections[i].name != ".idata$6")
                 continue;
             std::uint32_t available = 0;
-            if (const unsigned char* p = facts.sectionData(static_cast<int>(i + 1), 0, available); p && available > 2)
+            if (const unsigned char* p = facts.sectionData(static_cast<int>(i + 1), 0, available);
+                p && available > 2)
                 exported = cString(p + 2, p + available);
         }
         if (!exported.empty())
@@ -238,9 +241,9 @@ bool isExcludedDll(const std::string& dll) {
     const std::string d = lower(dll);
     // The C run-time in all its generations, and the API-set contract names
     // that only forward to the DLLs listed below.
-    return startsWith(d, "msvcr") || startsWith(d, "msvcp") || startsWith(d, "ucrt") || startsWith(d, "crtdll") ||
-           startsWith(d, "vcruntime") || startsWith(d, "api-ms-win-") || startsWith(d, "ext-ms-") ||
-           d == "msvcrt.dll" || startsWith(d, "msvcirt");
+    return startsWith(d, "msvcr") || startsWith(d, "msvcp") || startsWith(d, "ucrt") ||
+           startsWith(d, "crtdll") || startsWith(d, "vcruntime") || startsWith(d, "api-ms-win-") ||
+           startsWith(d, "ext-ms-") || d == "msvcrt.dll" || startsWith(d, "msvcirt");
 }
 
 const std::vector<std::string>& precedence() {
@@ -249,11 +252,11 @@ const std::vector<std::string>& precedence() {
     // (kernel32 before kernelbase, ws2_32 before wsock32, shell32 before
     // shlwapi, and so on).
     static const std::vector<std::string> list{
-        "kernel32", "user32",   "gdi32",    "advapi32", "shell32",  "comdlg32", "comctl32", "ole32",
-        "oleaut32", "ws2_32",   "wsock32",  "wininet",  "winhttp",  "winmm",    "winspool.drv", "version",
-        "shlwapi",  "psapi",    "netapi32", "iphlpapi", "setupapi", "cfgmgr32", "dwmapi",   "uxtheme",
-        "crypt32",  "secur32",  "userenv",  "wtsapi32", "imm32",    "msimg32",  "mpr",      "rasapi32",
-        "dbghelp",  "ntdll",    "kernelbase"};
+        "kernel32",     "user32",   "gdi32",   "advapi32", "shell32",  "comdlg32", "comctl32",
+        "ole32",        "oleaut32", "ws2_32",  "wsock32",  "wininet",  "winhttp",  "winmm",
+        "winspool.drv", "version",  "shlwapi", "psapi",    "netapi32", "iphlpapi", "setupapi",
+        "cfgmgr32",     "dwmapi",   "uxtheme", "crypt32",  "secur32",  "userenv",  "wtsapi32",
+        "imm32",        "msimg32",  "mpr",     "rasapi32", "dbghelp",  "ntdll",    "kernelbase"};
     return list;
 }
 

@@ -29,7 +29,8 @@ CXCursor declarationOf(CXType record) {
 }
 
 bool isUnion(CXType record) {
-    return clang_getCursorKind(clang_getTypeDeclaration(clang_getCanonicalType(record))) == CXCursor_UnionDecl;
+    return clang_getCursorKind(clang_getTypeDeclaration(clang_getCanonicalType(record))) ==
+           CXCursor_UnionDecl;
 }
 
 bool isAnonymousType(CXType record) {
@@ -54,7 +55,7 @@ std::vector<CXCursor> fieldsOf(CXType record) {
 // One member before its place is checked: where C puts it and how VBA writes it.
 struct Records::Item {
     long long offset = 0;
-    long long size = 0;  // of one element
+    long long size = 0; // of one element
     long long align = 1;
     VbaMember member;
     std::vector<std::string> bitNames; // the bit fields folded into this one
@@ -197,7 +198,8 @@ bool Records::unionItem(CXType unionType, long long offset, const std::string& n
             continue;
         if (clang_getCanonicalType(ft).kind == CXType_ConstantArray)
             continue;
-        const TypeMap::Mapped m = TypeMap::map(ft, TypeMap::Use::Member, [](CXType) { return std::string(); });
+        const TypeMap::Mapped m =
+            TypeMap::map(ft, TypeMap::Use::Member, [](CXType) { return std::string(); });
         if (!m.valid || TypeMap::scalarSize(m.type) != align)
             continue;
         type = m.type == "String" ? "LongPtr" : m.type;
@@ -220,8 +222,9 @@ bool Records::unionItem(CXType unionType, long long offset, const std::string& n
     return true;
 }
 
-bool Records::collectFields(CXType record, long long base, const std::string& cPrefix, const std::string& namePrefix,
-                            std::vector<Item>& items, int& unions, std::string& why) {
+bool Records::collectFields(CXType record, long long base, const std::string& cPrefix,
+                            const std::string& namePrefix, std::vector<Item>& items, int& unions,
+                            std::string& why) {
     for (CXCursor f : fieldsOf(record)) {
         const std::string fieldName = Clang::spelling(f);
         const CXType ft = clang_getCursorType(f);
@@ -337,7 +340,8 @@ bool Records::collectFields(CXType record, long long base, const std::string& cP
                 items.push_back(item);
                 continue;
             }
-            TypeMap::Mapped m = TypeMap::map(element, TypeMap::Use::Member, [](CXType) { return std::string(); });
+            TypeMap::Mapped m =
+                TypeMap::map(element, TypeMap::Use::Member, [](CXType) { return std::string(); });
             if (!m.valid) {
                 why = "member type " + Clang::spelling(element);
                 return false;
@@ -388,7 +392,8 @@ bool Records::layOut(Info& info) {
 
     const std::string& cName = info.cName;
     // A name defined twice (under different conditions) is declared once.
-    if (cName.empty() || startsWith(cName, "_") || !m_filter.accepts(info.file) || m_keyOfName[cName] != info.key) {
+    if (cName.empty() || startsWith(cName, "_") || !m_filter.accepts(info.file) ||
+        m_keyOfName[cName] != info.key) {
         info.state = Info::Refused;
         return false;
     }
@@ -424,7 +429,8 @@ bool Records::layOut(Info& info) {
         refuse(info, "no members", false);
         return false;
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.offset < b.offset; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.offset < b.offset; });
 
     // Place the members as VBA would, writing out the padding that C has
     // and VBA would not add by itself.
@@ -481,7 +487,8 @@ bool Records::layOut(Info& info) {
 
 CXType Records::typeOf(const std::string& key) const {
     const auto it = m_infos.find(key);
-    return it == m_infos.end() ? CXType{CXType_Invalid, {nullptr, nullptr}} : clang_getCursorType(it->second.cursor);
+    return it == m_infos.end() ? CXType{CXType_Invalid, {nullptr, nullptr}}
+                               : clang_getCursorType(it->second.cursor);
 }
 
 void Records::finish(Declarations& out) {

@@ -39,8 +39,9 @@ private:
     struct Item;
 
     bool layOut(Info& info);
-    bool collectFields(CXType record, long long base, const std::string& cPrefix, const std::string& namePrefix,
-                       std::vector<Item>& items, int& unions, std::string& why);
+    bool collectFields(CXType record, long long base, const std::string& cPrefix,
+                       const std::string& namePrefix, std::vector<Item>& items, int& unions,
+                       std::string& why);
     bool unionItem(CXType unionType, long long offset, const std::string& name, const std::string& cPath,
                    std::vector<Item>& items, int& unions, std::string& why);
     bool opaqueItem(CXType record, long long offset, const std::string& name, const std::string& cPath,

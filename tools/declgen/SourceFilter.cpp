@@ -9,11 +9,11 @@ namespace {
 // The C and C++ run-time headers that windows.h and friends pull in.
 bool isRuntimeHeader(std::string_view base) {
     static const std::array<std::string_view, 38> Names{
-        "assert.h",  "complex.h", "conio.h",  "crtdbg.h", "ctype.h",  "direct.h", "dos.h",     "errno.h",
-        "excpt.h",   "fcntl.h",   "fenv.h",   "float.h",  "inttypes.h", "io.h",   "limits.h",  "locale.h",
-        "malloc.h",  "math.h",    "mbstring.h", "memory.h", "process.h", "search.h", "setjmp.h", "share.h",
-        "signal.h",  "stdarg.h",  "stddef.h", "stdint.h", "stdio.h",  "stdlib.h", "string.h",  "tchar.h",
-        "time.h",    "vadefs.h",  "wchar.h",  "wctype.h", "crtdefs.h", "stdbool.h"};
+        "assert.h", "complex.h", "conio.h",    "crtdbg.h", "ctype.h",    "direct.h", "dos.h",    "errno.h",
+        "excpt.h",  "fcntl.h",   "fenv.h",     "float.h",  "inttypes.h", "io.h",     "limits.h", "locale.h",
+        "malloc.h", "math.h",    "mbstring.h", "memory.h", "process.h",  "search.h", "setjmp.h", "share.h",
+        "signal.h", "stdarg.h",  "stddef.h",   "stdint.h", "stdio.h",    "stdlib.h", "string.h", "tchar.h",
+        "time.h",   "vadefs.h",  "wchar.h",    "wctype.h", "crtdefs.h",  "stdbool.h"};
     if (std::find(Names.begin(), Names.end(), base) != Names.end())
         return true;
     // _mingw.h and its companions, corecrt*.h, and sal.h's annotations.

@@ -105,12 +105,17 @@ const std::array<Rule, 14> Table{{
      }},
     // ULONG_PTR and its family are integers in C but change size with the
     // platform, which is what LongPtr is for.
-    {"pointer-sized integer", [](const Context& x) { return isInteger(x.canon) && pointerSizedInteger(x.written); },
-     [](const Context&) { return simple("LongPtr"); }},
+    {"pointer-sized integer",
+     [](const Context& x) { return isInteger(x.canon) && pointerSizedInteger(x.written); },
+     [](const Context&) {
+         return simple("LongPtr");
+     }},
     // Declare converts String arguments to ANSI and back; a returned pointer
     // cannot become a String, so results stay addresses.
     {"ANSI string", [](const Context& x) { return isPointer(x.canon) && isPlainChar(pointee(x.canon)); },
-     [](const Context& x) { return simple(x.use == Use::Result ? "LongPtr" : "String"); }},
+     [](const Context& x) {
+         return simple(x.use == Use::Result ? "LongPtr" : "String");
+     }},
     // A pointer to a declared structure is passed ByRef even where NULL is
     // allowed: that is how such declarations are written and used.
     {"pointer to declared structure",
@@ -118,39 +123,60 @@ const std::array<Rule, 14> Table{{
          return x.use == Use::Parameter && isPointer(x.canon) && isRecord(pointee(x.canon)) &&
                 !x.declared(pointee(x.canon)).empty();
      },
-     [](const Context& x) { return structure(x, pointee(x.canon), true); }},
+     [](const Context& x) {
+         return structure(x, pointee(x.canon), true);
+     }},
     {"pointer", [](const Context& x) { return isPointer(x.canon) || x.canon.kind == CXType_BlockPointer; },
-     [](const Context&) { return simple("LongPtr"); }},
+     [](const Context&) {
+         return simple("LongPtr");
+     }},
     // The 64-bit calling convention passes a record of 1, 2, 4 or 8 bytes in
     // a register, exactly like an integer of that size.
     {"small structure by value",
      [](const Context& x) {
          const long long size = sizeOf(x.canon);
-         return x.use != Use::Member && isRecord(x.canon) && (size == 1 || size == 2 || size == 4 || size == 8);
+         return x.use != Use::Member && isRecord(x.canon) &&
+                (size == 1 || size == 2 || size == 4 || size == 8);
      },
-     [](const Context& x) { return simple(integerOfSize(sizeOf(x.canon)).c_str()); }},
+     [](const Context& x) {
+         return simple(integerOfSize(sizeOf(x.canon)).c_str());
+     }},
     // Any other record goes by a hidden pointer to a copy, which ByRef
     // gives as well; a returned one needs a hidden argument Declare cannot
     // supply.
-    {"structure by value",
-     [](const Context& x) { return isRecord(x.canon) && x.use != Use::Result; },
+    {"structure by value", [](const Context& x) { return isRecord(x.canon) && x.use != Use::Result; },
      [](const Context& x) {
          Mapped m = structure(x, x.canon, x.use == Use::Parameter);
          return m;
      }},
     {"64-bit integer", [](const Context& x) { return isInteger(x.canon) && sizeOf(x.canon) == 8; },
-     [](const Context&) { return simple("LongLong"); }},
+     [](const Context&) {
+         return simple("LongLong");
+     }},
     {"32-bit integer", [](const Context& x) { return isInteger(x.canon) && sizeOf(x.canon) == 4; },
-     [](const Context&) { return simple("Long"); }},
+     [](const Context&) {
+         return simple("Long");
+     }},
     {"16-bit integer", [](const Context& x) { return isInteger(x.canon) && sizeOf(x.canon) == 2; },
-     [](const Context&) { return simple("Integer"); }},
+     [](const Context&) {
+         return simple("Integer");
+     }},
     {"8-bit integer", [](const Context& x) { return isInteger(x.canon) && sizeOf(x.canon) == 1; },
-     [](const Context&) { return simple("Byte"); }},
+     [](const Context&) {
+         return simple("Byte");
+     }},
     {"float", [](const Context& x) { return x.canon.kind == CXType_Float; },
-     [](const Context&) { return simple("Single"); }},
+     [](const Context&) {
+         return simple("Single");
+     }},
     {"double", [](const Context& x) { return x.canon.kind == CXType_Double; },
-     [](const Context&) { return simple("Double"); }},
-    {"anything else", [](const Context&) { return true; }, [](const Context&) { return invalid(); }},
+     [](const Context&) {
+         return simple("Double");
+     }},
+    {"anything else", [](const Context&) { return true; },
+     [](const Context&) {
+         return invalid();
+     }},
 }};
 
 } // namespace

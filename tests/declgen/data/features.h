@@ -1,15 +1,31 @@
 /* A clash, an A/W pair, unions, bit fields, a callback, an 8-byte structure
    by value, a packed structure and constants of every kind. */
-typedef struct tagFIX_POINT { long x; long y; } FIX_POINT;
-typedef long (__stdcall *FIXPROC)(void* context, long code);
+typedef struct tagFIX_POINT {
+    long x;
+    long y;
+} FIX_POINT;
+typedef long(__stdcall* FIXPROC)(void* context, long code);
 
-typedef struct tagFIX_INFOA { unsigned long cb; char* pszName; } FIX_INFOA;
-typedef struct tagFIX_INFOW { unsigned long cb; unsigned short* pszName; } FIX_INFOW;
+typedef struct tagFIX_INFOA {
+    unsigned long cb;
+    char* pszName;
+} FIX_INFOA;
+typedef struct tagFIX_INFOW {
+    unsigned long cb;
+    unsigned short* pszName;
+} FIX_INFOW;
 
 typedef struct tagFIX_MIXED {
     unsigned short kind;
-    union { unsigned long dw; unsigned long long qw; void* p; } value;
-    union { long whole; short half; };
+    union {
+        unsigned long dw;
+        unsigned long long qw;
+        void* p;
+    } value;
+    union {
+        long whole;
+        short half;
+    };
     unsigned int first : 1;
     unsigned int second : 3;
     unsigned int rest : 28;
@@ -17,18 +33,30 @@ typedef struct tagFIX_MIXED {
     unsigned int low : 4;
     FIX_POINT where;
     char name[5];
-    struct { short a; long long b; } inner;
+    struct {
+        short a;
+        long long b;
+    } inner;
     long End;
 } FIX_MIXED;
 
-typedef union tagFIX_UNION { double d; long l[3]; } FIX_UNION;
+typedef union tagFIX_UNION {
+    double d;
+    long l[3];
+} FIX_UNION;
 
 #pragma pack(push, 1)
-typedef struct tagFIX_PACKED { char c; long l; } FIX_PACKED;
+typedef struct tagFIX_PACKED {
+    char c;
+    long l;
+} FIX_PACKED;
 #pragma pack(pop)
 
 #pragma pack(push, 4)
-typedef struct tagFIX_PACK4 { long a; long long b; } FIX_PACK4;
+typedef struct tagFIX_PACK4 {
+    long a;
+    long long b;
+} FIX_PACK4;
 #pragma pack(pop)
 
 int __stdcall FixGetInfoA(FIX_INFOA* info, const char* name);

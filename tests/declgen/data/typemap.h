@@ -13,12 +13,20 @@ typedef char CHAR;
 typedef const char* LPCSTR;
 typedef char* LPSTR;
 typedef unsigned long long ULONGLONG;
-typedef struct HWND__ { int unused; } *HWND;
-typedef struct tagRECT { long left, top, right, bottom; } RECT, *LPRECT;
-typedef struct tagPOINT { long x, y; } POINT;
-typedef struct tagBIG { long a[5]; } BIG;
+typedef struct HWND__ {
+    int unused;
+} * HWND;
+typedef struct tagRECT {
+    long left, top, right, bottom;
+} RECT, *LPRECT;
+typedef struct tagPOINT {
+    long x, y;
+} POINT;
+typedef struct tagBIG {
+    long a[5];
+} BIG;
 typedef struct OPAQUE_S OPAQUE_S;
-typedef long (__stdcall *HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
+typedef long(__stdcall* HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
 
 void __stdcall RowVoidResult(void);
 SIZE_T __stdcall RowPointerSized(SIZE_T size, WPARAM wParam, LPARAM lParam, ULONG_PTR address);
@@ -28,7 +36,8 @@ BYTE __stdcall RowByte(BYTE b, CHAR c);
 ULONGLONG __stdcall RowLongLong(ULONGLONG total, long long delta);
 float __stdcall RowSingle(float f);
 double __stdcall RowDouble(double d);
-HWND __stdcall RowPointer(HWND hwnd, void* data, int* count, HOOKPROC callback, OPAQUE_S* opaque, RECT** list);
+HWND __stdcall RowPointer(HWND hwnd, void* data, int* count, HOOKPROC callback, OPAQUE_S* opaque,
+                          RECT** list);
 BOOL __stdcall RowString(LPCSTR name, LPSTR buffer);
 LPSTR __stdcall RowStringResult(void);
 BOOL __stdcall RowStructPointer(LPRECT rect, const RECT* optional);
