@@ -87,6 +87,8 @@ void ConversionRun::run(const QString& sourcePath) {
     }
     trapped(QStringLiteral("CJet.CreateMDB"), [&] { build->commit(); });
     generation = build->generation();
+    // Callers expect the new store held open, as after filling it in place.
+    gJet.Connect();
 
     Converted = true;
     if (skippedCount > 0)

@@ -188,8 +188,9 @@ void StoreTemporary::removeLeftovers(const QString& target) {
     const QFileInfo info(target);
     const QDir folder(info.absolutePath());
     const QString storeName = info.fileName();
-    const QStringList names = folder.entryList({prefixFor(storeName) + QStringLiteral("*") + Suffix},
-                                               QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    // No name filter: the store's own name may hold characters a filter
+    // would take for wildcards.
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
     for (const QString& name : names) {
         if (!isOurName(name, storeName))
             continue;
