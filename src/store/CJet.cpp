@@ -4,6 +4,7 @@
 #include "app/ReportThenEnd.h"
 #include "platform/AppError.h"
 #include "store/FilePattern.h"
+#include "store/StoreLocation.h"
 
 #include <sqlite3.h>
 
@@ -92,6 +93,7 @@ std::unique_ptr<StoreBuild> CJet::CreateMDB() {
     return trapped(QStringLiteral("CJet.CreateMDB"), [this] {
         // A connection to the file being replaced would go on reading the old one.
         m_db.reset();
+        StoreLocation::prepareFolderFor(gMdbPath);
         return std::make_unique<StoreBuild>(gMdbPath);
     });
 }
