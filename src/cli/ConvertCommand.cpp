@@ -11,14 +11,14 @@
 
 namespace Cli {
 
-const char* const ConvertUsage = "usage: vorquel-cli convert SOURCE [--store FILE]\n"
-                                 "  Rebuilds the store from the declaration file SOURCE (code page 932 or\n"
-<<<<<<< HEAD
-                                 "  UTF-8 or UTF-16). The store is Vorquel.mdb beside the program unless\n"
-                                 "  --store names another file, which must be a declaration store or not\n"
-                                 "  exist yet. The new store replaces the old one only when it is complete:\n"
-                                 "  when SOURCE cannot be read, holds no declaration or the run fails, the\n"
-                                 "  store is left as it was.\n";
+const char* const ConvertUsage =
+    "usage: vorquel-cli convert SOURCE [--store FILE]\n"
+    "  Rebuilds the store from the declaration file SOURCE (code page 932 or\n"
+    "  UTF-8 or UTF-16). The store is the one 'vorquel-cli where' prints unless\n"
+    "  --store names another file, which must be a declaration store or not\n"
+    "  exist yet. The new store replaces the old one only when it is complete:\n"
+    "  when SOURCE cannot be read, holds no declaration or the run fails, the\n"
+    "  store is left as it was.\n";
 
 namespace {
 
@@ -54,11 +54,6 @@ bool mayReplace(const QString& source, const QString& store) {
 }
 
 } // namespace
-=======
-                                 "  UTF-8). The store is the one 'vorquel-cli where' prints unless --store\n"
-                                 "  names another file. When SOURCE cannot be read, the store is left as it\n"
-                                 "  was.\n";
->>>>>>> main
 
 int convertCommand(const Arguments& args) {
     if (args.help) {
