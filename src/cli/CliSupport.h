@@ -26,7 +26,7 @@ struct Arguments {
 // --category C, --crlf, --help (each option also as --name=value).
 Arguments parse(const QStringList& words);
 
-// The store path: --store made absolute, or Vorquel.mdb beside the programs.
+// The store path: --store made absolute, or the file the window uses too.
 QString storePath(const Arguments& args);
 
 // Boxes become lines on stderr; ending the program exits with status 1.
@@ -37,6 +37,9 @@ void installConsoleMessages();
 int usageError(const QString& problem, const char* usage);
 
 void printOut(const QString& text);
+// Names or declarations from the store: as they are to a pipe or a file,
+// with their control characters shown escaped on a terminal.
+void printListing(const QString& text, bool keepLeadingTab);
 void printErr(const QString& text);
 
 } // namespace Cli

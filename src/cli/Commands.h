@@ -16,11 +16,16 @@ int listCommand(const Arguments& args);
 extern const char* const ShowUsage;
 int showCommand(const Arguments& args);
 
+extern const char* const WhereUsage;
+int whereCommand(const Arguments& args);
+
 // Shared by list and show: a category by its word (functions, constants,
 // types, any case) or its number; nothing for anything else.
 std::optional<int> categoryNumber(const QString& word);
 // True when the file is a store with its tables; otherwise says why not
 // on stderr.
 bool storeIsUsable(const QString& path);
+// The line for a store that another program holds locked.
+QString lockedMessage(const QString& path);
 
 } // namespace Cli
