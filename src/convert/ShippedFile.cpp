@@ -1,19 +1,19 @@
 #include "convert/ShippedFile.h"
 
-#include <QCoreApplication>
+#include "platform/ProgramFolders.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 namespace ShippedFile {
 
-QString folderFor(const QString& binFolder) {
-    const QString folder = QDir::cleanPath(binFolder + QStringLiteral("/../share/vorquel"));
-    const QFileInfo file(folder + QLatin1Char('/') + QLatin1String(FileName));
-    return file.isFile() ? folder : QString();
+QString folderIn(const QString& dataFolder) {
+    const QString folder = QDir::cleanPath(dataFolder);
+    return QFileInfo(folder + QLatin1Char('/') + QLatin1String(FileName)).isFile() ? folder : QString();
 }
 
 QString folder() {
-    return folderFor(QCoreApplication::applicationDirPath());
+    return folderIn(ProgramFolders::dataFolder());
 }
 
 } // namespace ShippedFile

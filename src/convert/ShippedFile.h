@@ -2,16 +2,15 @@
 
 #include <QString>
 
-// The declaration file that ships with the program, in share/vorquel beside
-// the program's bin folder: the build tree, an install tree and the
-// installed package each hold their own.
+// The declaration file that ships with the program, in the program's data
+// folder (share/vorquel beside its bin folder): the build tree, an install
+// tree and the installed package each hold their own.
 namespace ShippedFile {
 
 constexpr const char* FileName = "declarations.txt";
 
-// The folder holding the shipped file for a program in binFolder; empty
-// when there is no such file.
-QString folderFor(const QString& binFolder);
+// The data folder when it holds the shipped file; empty otherwise.
+QString folderIn(const QString& dataFolder);
 
 // The same for the running program.
 QString folder();
