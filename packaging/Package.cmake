@@ -8,7 +8,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Vorquel")
 set(CPACK_PACKAGE_CONTACT "Vorquel developers <vorquel@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Windows API declaration reference for Basic-style code")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Vorquel converts a declaration text file (Declare, Public Const and Type blocks) into a local store, "
     "lists the declarations by category and initial letter, collects picks in a clip list and copies their "
     "complete text to the clipboard. Japanese user interface. vorquel-cli works on the same store from the "

@@ -45,7 +45,7 @@ out="$(desktop-file-validate "$entry" 2>&1)" || fail "desktop-file-validate: $ou
 [ -z "$out" ] || fail "desktop-file-validate: $out"
 grep -qx 'Exec=vorquel' "$entry" || fail "the entry does not start vorquel"
 grep -qx 'Icon=vorquel' "$entry" || fail "the entry does not name the icon"
-grep -qx 'StartupWMClass=Vorquel' "$entry" || fail "the entry does not name the window's class"
+grep -qx 'StartupWMClass=vorquel' "$entry" || fail "the entry does not name the window's class"
 grep -q '^Name\[ja\]=' "$entry" && grep -q '^Comment\[ja\]=' "$entry" || fail "no Japanese name or comment"
 
 meta="$share/metainfo/org.vorquel.Vorquel.metainfo.xml"
