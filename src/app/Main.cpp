@@ -8,18 +8,12 @@
 #include "platform/ProgramEnd.h"
 #include "resources/StringTable.h"
 #include "screens/frmStartUp.h"
+#include "store/StoreLocation.h"
 #include "winutil/CWindow.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
-
-QString storePathIn(const QString& programFolder) {
-    QString folder = programFolder;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder + QStringLiteral("Vorquel.mdb");
-}
 
 void Main() {
     Application::setTitle(LoadResString(102));
@@ -40,7 +34,7 @@ void Main() {
         std::fprintf(stderr, "vorquel: %s; running without the hand-over to later starts\n",
                      qUtf8Printable(link->problem()));
 
-    gMdbPath = storePathIn(QCoreApplication::applicationDirPath());
+    gMdbPath = StoreLocation::storePath();
 
     frmStartUp::instance().OpenScreen(true);
     frmVorquel::instance().OpenScreen();
