@@ -137,8 +137,7 @@ void StoreTemporary::takeOwnershipFrom(const QString& target) {
         return;
     // The group first: changing it may clear set-id bits we then put back.
     // Someone else's group is not ours to give, so a refusal is no failure.
-    if (::fchown(m_handle, static_cast<uid_t>(-1), old.st_gid) != 0) {
-    }
+    [[maybe_unused]] const int groupRefused = ::fchown(m_handle, static_cast<uid_t>(-1), old.st_gid);
     if (::fchmod(m_handle, old.st_mode & 07777) != 0)
         fail(PathFileAccessError, QStringLiteral("保存データの属性を写せません"), target,
              systemMessage(errno));
