@@ -31,6 +31,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Choice{"ListedBeforeUnlisted", {{"aaa.dll", "f"}, {"ntdll.dll", "f"}}, "ntdll"},
                       Choice{"RunTimeOnly", {{"msvcrt.dll", "printf"}, {"ucrtbase.dll", "printf"}}, ""},
                       Choice{"ApiSetOnly", {{"api-ms-win-core-file-l1-1-0.dll", "f"}}, ""},
+                      Choice{"ThreadsLibraryAndDriversAreNotTheApi",
+                             {{"libwinpthread-1.dll", "f"}, {"HIDPARSE.SYS", "g"}},
+                             ""},
+                      Choice{"SmartCardsFromWinscardNotTheRedirector",
+                             {{"SCREDIR.dll", "SCardEstablishContext"},
+                              {"WinSCard.dll", "SCardEstablishContext"}},
+                             "winscard"},
                       Choice{"DriverKeepsItsExtension", {{"WINSPOOL.DRV", "OpenPrinterA"}}, "winspool.drv"}),
     [](const ::testing::TestParamInfo<Choice>& info) { return std::string(info.param.label); });
 

@@ -243,7 +243,10 @@ bool isExcludedDll(const std::string& dll) {
     // that only forward to the DLLs listed below.
     return startsWith(d, "msvcr") || startsWith(d, "msvcp") || startsWith(d, "ucrt") ||
            startsWith(d, "crtdll") || startsWith(d, "vcruntime") || startsWith(d, "api-ms-win-") ||
-           startsWith(d, "ext-ms-") || d == "msvcrt.dll" || startsWith(d, "msvcirt");
+           startsWith(d, "ext-ms-") || d == "msvcrt.dll" || startsWith(d, "msvcirt") ||
+           // mingw-w64's own threads library is no part of Windows, and a
+           // kernel driver's exports cannot be reached through Declare.
+           startsWith(d, "libwinpthread") || endsWith(d, ".sys");
 }
 
 const std::vector<std::string>& precedence() {
@@ -252,11 +255,12 @@ const std::vector<std::string>& precedence() {
     // (kernel32 before kernelbase, ws2_32 before wsock32, shell32 before
     // shlwapi, and so on).
     static const std::vector<std::string> list{
-        "kernel32",     "user32",   "gdi32",   "advapi32", "shell32",  "comdlg32", "comctl32",
-        "ole32",        "oleaut32", "ws2_32",  "wsock32",  "wininet",  "winhttp",  "winmm",
-        "winspool.drv", "version",  "shlwapi", "psapi",    "netapi32", "iphlpapi", "setupapi",
-        "cfgmgr32",     "dwmapi",   "uxtheme", "crypt32",  "secur32",  "userenv",  "wtsapi32",
-        "imm32",        "msimg32",  "mpr",     "rasapi32", "dbghelp",  "ntdll",    "kernelbase"};
+        "kernel32", "user32",   "gdi32",    "advapi32", "shell32",  "comdlg32", "comctl32",     "ole32",
+        "oleaut32", "ws2_32",   "wsock32",  "wininet",  "winhttp",  "winmm",    "winspool.drv", "version",
+        "shlwapi",  "psapi",    "netapi32", "iphlpapi", "setupapi", "cfgmgr32", "dwmapi",       "uxtheme",
+        "crypt32",  "secur32",  "userenv",  "wtsapi32", "imm32",    "msimg32",  "mpr",          "rasapi32",
+        "dbghelp",  "winscard", "hid",      "opengl32", "bcrypt",   "ncrypt",   "urlmon",       "shcore",
+        "rpcrt4",   "credui",   "msacm32",  "msvfw32",  "avifil32", "ntdll",    "kernelbase"};
     return list;
 }
 
