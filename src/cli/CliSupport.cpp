@@ -48,6 +48,8 @@ Arguments parse(const QStringList& words) {
             args.help = true;
         } else if (w == QLatin1String("--crlf")) {
             args.crlf = true;
+        } else if (w == QLatin1String("--all-forms")) {
+            args.allForms = true;
         } else if (w.startsWith(QLatin1String("--store"))) {
             if (auto v = value(QStringLiteral("--store")))
                 args.store = *v;

@@ -18,12 +18,13 @@ struct Arguments {
     QString store;
     std::optional<QString> category;
     bool crlf = false;
+    bool allForms = false;
     bool help = false;
     QString error; // set when the arguments do not parse
 };
 
 // Parses the words after the command name. Options: --store FILE,
-// --category C, --crlf, --help (each option also as --name=value).
+// --category C, --crlf, --all-forms, --help (each option also as --name=value).
 Arguments parse(const QStringList& words);
 
 // The store path: --store made absolute, or Vorquel.mdb beside the programs.

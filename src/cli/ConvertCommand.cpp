@@ -9,10 +9,15 @@
 namespace Cli {
 
 const char* const ConvertUsage =
-    "usage: vorquel-cli convert SOURCE [--store FILE]\n"
+    "usage: vorquel-cli convert SOURCE [--store FILE] [--all-forms]\n"
     "  Rebuilds the store from the declaration file SOURCE (code page 932 or\n"
     "  UTF-8). The store is Vorquel.mdb beside the program unless --store names\n"
-    "  another file. When SOURCE cannot be read, the store is left as it was.\n";
+    "  another file. When SOURCE cannot be read, the store is left as it was.\n"
+    "  By default only lines that begin with \"Declare\", \"Public Const\" or\n"
+    "  \"Type \" are read. --all-forms reads every form Basic accepts: any case,\n"
+    "  Public/Private/Global before the keyword, \"Const\", \"Declare PtrSafe\";\n"
+    "  declarations inside #If ... #End If are kept with their conditions, one\n"
+    "  entry per name.\n";
 
 int convertCommand(const Arguments& args) {
     if (args.help) {
@@ -28,7 +33,8 @@ int convertCommand(const Arguments& args) {
     QElapsedTimer timer;
     timer.start();
     ConversionRun run;
-    run.run(args.positional.front());
+    run.run(args.positional.front(),
+            args.allForms ? ConversionRun::Reading::AllForms : ConversionRun::Reading::Default);
     gJet.Disconnect();
     if (!run.Converted)
         return ExitFailure;
@@ -43,6 +49,11 @@ int convertCommand(const Arguments& args) {
                  .arg(run.linesRead)
                  .arg(run.skippedCount)
                  .arg(static_cast<double>(timer.nsecsElapsed()) / 1e9, 0, 'f', 3));
+    if (run.allFormsOnlyLines > 0)
+        printErr(QStringLiteral("vorquel-cli: declaration lines not read: %1, written in forms that only "
+                                "--all-forms reads (\"Const\", Public/Private/Global, lower case); convert "
+                                "again with --all-forms to store them")
+                     .arg(run.allFormsOnlyLines));
     return ExitOk;
 }
 

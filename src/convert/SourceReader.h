@@ -9,7 +9,7 @@
 #include <cstdint>
 
 // Reads a declaration file one line at a time, whatever its size. Lines end
-// in CR LF, LF or CR. The text is UTF-8 when the file starts with its byte
+// in CR LF, CR CR LF, LF or CR. The text is UTF-8 when the file starts with its byte
 // order mark or is valid UTF-8 throughout, and code page 932 otherwise.
 class SourceReader {
 public:
@@ -34,6 +34,7 @@ private:
     bool fill();
     qsizetype lineEnd(qsizetype from) const;
     void skipLineEnd();
+    bool available(qsizetype count);
     TextCodec::Encoding detectEncoding();
 
     QFile m_file;
