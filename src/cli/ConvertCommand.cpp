@@ -11,8 +11,9 @@ namespace Cli {
 const char* const ConvertUsage =
     "usage: vorquel-cli convert SOURCE [--store FILE] [--all-forms]\n"
     "  Rebuilds the store from the declaration file SOURCE (code page 932 or\n"
-    "  UTF-8). The store is Vorquel.mdb beside the program unless --store names\n"
-    "  another file. When SOURCE cannot be read, the store is left as it was.\n"
+    "  UTF-8). The store is the one 'vorquel-cli where' prints unless --store\n"
+    "  names another file. When SOURCE cannot be read, the store is left as it\n"
+    "  was.\n"
     "  By default only lines that begin with \"Declare\", \"Public Const\" or\n"
     "  \"Type \" are read. --all-forms reads every form Basic accepts: any case,\n"
     "  Public/Private/Global before the keyword, \"Const\", \"Declare PtrSafe\";\n"
