@@ -27,6 +27,10 @@ ConversionRun::Reading reading() {
     return enabled() ? ConversionRun::Reading::AllForms : ConversionRun::Reading::Default;
 }
 
+QString menuItemName() {
+    return MenuItem;
+}
+
 QString leftOutMessage(std::int64_t lines) {
     return QStringLiteral("このﾌｧｲﾙには、既定の読み方では読まない書式の宣言が %1 行ありました"
                           "（\"Const\" で始まる定数、Public や Private の付いた宣言など）。\r\n"

@@ -19,6 +19,9 @@ void setEnabled(bool on);
 
 ConversionRun::Reading reading();
 
+// The menu item that turns the reading on, as the user sees it named.
+QString menuItemName();
+
 // After a default conversion that left out lines the all-forms reading
 // would have stored: how many, and how to get them.
 QString leftOutMessage(std::int64_t lines);

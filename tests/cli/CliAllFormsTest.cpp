@@ -171,6 +171,14 @@ TEST_F(AllFormsStore, TheDefaultReadingSaysHowManyLinesOnlyAllFormsReads) {
     // Nothing to say when the default reading misses nothing.
     convert(QStringLiteral("type_if_members"), {});
     EXPECT_TRUE(m_lastErr.isEmpty()) << m_lastErr.toStdString();
+    // A file of which the default reading stores nothing: the store is kept,
+    // and the message says what --all-forms would find.
+    const QString onlyConst = writeFile(QStringLiteral("only.txt"), "Const A = 1\r\nConst B = 2\r\n");
+    const Result r = cli({QStringLiteral("convert"), onlyConst, QStringLiteral("--store"),
+                          folder() + QStringLiteral("/only.mdb")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral(" 2 行")) && r.err.contains(QStringLiteral("--all-forms")))
+        << r.err.toStdString();
     // With --all-forms there is nothing to point at either.
     convert(QStringLiteral("scopes"));
     EXPECT_TRUE(m_lastErr.isEmpty()) << m_lastErr.toStdString();
