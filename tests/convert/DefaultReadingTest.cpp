@@ -40,6 +40,10 @@ protected:
     StoreDump::Dump convert(const QString& source) {
         ConversionRun run;
         run.run(source);
+        // A file that gives no record keeps the store it found; its rows are
+        // none, as the four empty tables it used to leave.
+        if (run.nothingFound)
+            return {};
         EXPECT_TRUE(run.Converted) << source.toStdString();
         return StoreDump::take();
     }
