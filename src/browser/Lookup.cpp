@@ -98,22 +98,27 @@ QString definitionText(const TableNameList& tables, std::int32_t clipKey) {
     return text;
 }
 
-std::vector<ListEntry> findDeclarations(const TableNameList& tables, int category, const QString& name) {
+std::vector<ListEntry> findDeclarations(const TableNameList& tables, int category, const QString& name,
+                                        bool ignoreCase) {
     const QString& table = tableName(tables, category);
     Database& db = gJet.Connect();
     std::vector<ListEntry> found;
     {
         // The name comes from the user, so it is bound, never pasted in; the
-        // comparison is exact, case and all.
-        Database::Statement st = db.prepare(QStringLiteral("SELECT DISTINCT ID, Name FROM %1 WHERE Name = ?1 "
-                                                           "COLLATE BINARY ORDER BY ID")
-                                                .arg(table));
+        // comparison is exact, case and all, unless asked otherwise.
+        Database::Statement st =
+            db.prepare(QStringLiteral("SELECT DISTINCT ID, Name FROM %1 WHERE Name = ?1 "
+                                      "COLLATE %2 ORDER BY ID")
+                           .arg(table, ignoreCase ? QStringLiteral("NOCASE") : QStringLiteral("BINARY")));
         db.check(sqlite3_bind_text16(st.get(), 1, name.utf16(), static_cast<int>(name.size() * 2),
                                      SQLITE_TRANSIENT));
         int rc;
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
             const auto id = static_cast<std::int32_t>(sqlite3_column_int64(st.get(), 0));
-            found.push_back(ListEntry{name, ClipKey::make(id, category)});
+            const auto* stored = static_cast<const char16_t*>(sqlite3_column_text16(st.get(), 1));
+            const QString shown =
+                stored ? QString::fromUtf16(stored, sqlite3_column_bytes16(st.get(), 1) / 2) : name;
+            found.push_back(ListEntry{shown, ClipKey::make(id, category)});
         }
         db.check(rc);
     }

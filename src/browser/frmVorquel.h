@@ -13,6 +13,8 @@
 #include <map>
 #include <vector>
 
+class CopyOptionsMenu;
+class frmFind;
 class QAction;
 class QCloseEvent;
 class QLabel;
@@ -81,6 +83,12 @@ private:
     void removeSelectedClip();
     void clearClips();
 
+    // Added for finding and paste-ready copies.
+    void openFind();
+    void addClip(const ListEntry& entry);
+    void relabelClips();
+    void installPreviews();
+
     // The close request; asks unless the session is ending.
     bool confirmClose(bool sessionEnds);
 
@@ -99,4 +107,7 @@ private:
     std::array<QAction*, 3> m_mnuFileItem{};
     std::array<QAction*, 3> m_mnuDefItem{};
     std::array<QAction*, 2> m_mnuHelpItem{};
+    QAction* m_mnuFind = nullptr;
+    CopyOptionsMenu* m_copyOptions = nullptr;
+    frmFind* m_find = nullptr;
 };

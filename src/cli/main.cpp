@@ -17,9 +17,13 @@ const char* const Overview =
     "  convert SOURCE [--store FILE]   rebuild the store from a declaration file\n"
     "  list CATEGORY LETTER [--store FILE]\n"
     "                                  the names of a category beginning with LETTER\n"
-    "  show NAME... [--store FILE] [--category C] [--crlf]\n"
+    "  show NAME... [--store FILE] [--category C] [--crlf] [--ignore-case]\n"
+    "       [--scope stored|public|private] [--with-types]\n"
     "                                  the declarations as Copy puts them on the\n"
     "                                  clipboard\n"
+    "  search TEXT [--store FILE] [--category C] [--text]\n"
+    "                                  the names that contain TEXT, as the find\n"
+    "                                  window lists them\n"
     "\n"
     "The store is Vorquel.mdb beside the program, the same file the window uses,\n"
     "unless --store names another. 'vorquel-cli COMMAND --help' tells more.\n"
@@ -43,6 +47,7 @@ int main(int argc, char** argv) {
         {QStringLiteral("convert"), Cli::convertCommand},
         {QStringLiteral("list"), Cli::listCommand},
         {QStringLiteral("show"), Cli::showCommand},
+        {QStringLiteral("search"), Cli::searchCommand},
     };
     const QString name = words.takeFirst();
     const auto it = commands.find(name);
