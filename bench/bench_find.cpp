@@ -80,7 +80,7 @@ void benchWindow(const Lookup::TableNameList& tables, bool inText, const char* l
         for (QChar c : word) {
             QElapsedTimer t;
             t.start();
-            QTest::keyClicks(box, QString(c));
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
             // Painting included: the list and the preview as the user sees them.
             window.repaint();
             QApplication::processEvents();

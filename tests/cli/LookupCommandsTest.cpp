@@ -79,9 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"ShowBadCategory", {"show", "abort", "--category", "3"}, 2, "", "unknown category"},
         CommandCase{"ShowIgnoringCase", {"show", "ABORT", "--ignore-case"}, 0, AbortLf, {}},
         CommandCase{"ShowPrivate",
-                    {"show", "ALL_ACCESS", "--scope", "private"},
+                    {"show", "WM_CLOSE", "--scope", "private"},
                     0,
-                    "Private Const ALL_ACCESS = &HF0000 ' the lot\n",
+                    "Private Const WM_CLOSE = &H10\nPrivate Const WM_CLOSE = 16\n",
                     {}},
         CommandCase{
             "ShowPublicWithTypes",

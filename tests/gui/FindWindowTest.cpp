@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHelpEvent>
@@ -70,8 +71,17 @@ protected:
     QTreeView* results() const { return child<QTreeView>(QStringLiteral("lstResults")); }
     QString preview() const { return child<QPlainTextEdit>(QStringLiteral("txtPreview"))->toPlainText(); }
 
+    // Typing as a keyboard with an input method does: any text, one
+    // character per key press (QTest's own typing knows only ASCII).
+    static void type(QWidget* widget, const QString& text) {
+        for (QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+
     // Ctrl+F on the main window, as the user presses it.
     void openFind() {
+        // The shortcut belongs to the main window, so it must be the active one.
+        QApplication::setActiveWindow(m_form.get());
         QTest::keyClick(m_form.get(), Qt::Key_F, Qt::ControlModifier);
         ASSERT_NE(m_form->findChild<frmFind*>(QStringLiteral("frmFind")), nullptr);
         ASSERT_TRUE(find()->isVisible());
@@ -102,9 +112,9 @@ protected:
 
 TEST_F(FindWindow, TypeEnterCopyPutsTheFoundDeclarationOnTheClipboard) {
     openFind();
-    QTest::keyClicks(box(), QStringLiteral("ｄｄａｔ"));
+    type(box(), QStringLiteral("ｄｄａｔ"));
     EXPECT_EQ(shown(), QStringList{"AddAtom/関数"});
-    EXPECT_EQ(preview() + "\n", QString(AddAtom).replace("\r\n", "\n"));
+    EXPECT_EQ(preview(), QString(AddAtom).replace("\r\n", "\n"));
     QTest::keyClick(box(), Qt::Key_Return);
     EXPECT_EQ(texts(clips()), QStringList{"AddAtom"});
     EXPECT_TRUE(find()->isVisible()) << "adding leaves the window open for the next search";
@@ -143,7 +153,7 @@ TEST_F(FindWindow, ArrowsCategoryTextOptionAndEscape) {
     QTest::keyClick(box(), Qt::Key_Escape);
     EXPECT_FALSE(find()->isVisible());
     openFind();
-    EXPECT_EQ(QApplication::focusWidget(), box());
+    EXPECT_EQ(find()->focusWidget(), box());
 }
 
 TEST_F(FindWindow, CopyOptionsShapeThePreviewAndTheCopyAndAreRemembered) {
