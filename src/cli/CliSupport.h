@@ -31,7 +31,7 @@ struct Arguments {
 // --help (each option with a value also as --name=value).
 Arguments parse(const QStringList& words);
 
-// The store path: --store made absolute, or Vorquel.mdb beside the programs.
+// The store path: --store made absolute, or the file the window uses too.
 QString storePath(const Arguments& args);
 
 // Boxes become lines on stderr; ending the program exits with status 1.

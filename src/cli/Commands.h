@@ -18,6 +18,8 @@ int showCommand(const Arguments& args);
 
 extern const char* const SearchUsage;
 int searchCommand(const Arguments& args);
+extern const char* const WhereUsage;
+int whereCommand(const Arguments& args);
 
 // Shared by list and show: a category by its word (functions, constants,
 // types, any case) or its number; nothing for anything else.
