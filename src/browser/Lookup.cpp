@@ -114,11 +114,16 @@ std::vector<ListEntry> findDeclarations(const TableNameList& tables, int categor
                                      SQLITE_TRANSIENT));
         int rc;
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-            const auto id = static_cast<std::int32_t>(sqlite3_column_int64(st.get(), 0));
+            // Held to the list's rules: a text or a too-wide ID is refused,
+            // never read as some other declaration's number.
+            const QVariant id = sqlite3_column_type(st.get(), 0) == SQLITE_INTEGER
+                                    ? QVariant(static_cast<qlonglong>(sqlite3_column_int64(st.get(), 0)))
+                                    : QVariant(QString::fromUtf8(
+                                          reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))));
             const auto* stored = static_cast<const char16_t*>(sqlite3_column_text16(st.get(), 1));
             const QString shown =
                 stored ? QString::fromUtf16(stored, sqlite3_column_bytes16(st.get(), 1) / 2) : name;
-            found.push_back(ListEntry{shown, ClipKey::make(id, category)});
+            found.push_back(ListEntry{shown, ClipKey::make(toInt32(id), category)});
         }
         db.check(rc);
     }

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "browser/Lookup.h"
 #include "cli/CliSupport.h"
+#include "cli/TerminalText.h"
 #include "find/StoreNames.h"
 #include "platform/AppError.h"
 
