@@ -189,17 +189,26 @@ TEST_F(FindWindow, TheWindowComesBackWhereItWasLeftAndOnTheScreen) {
     EXPECT_TRUE(find()->screen()->availableGeometry().contains(find()->frameGeometry().topLeft()));
 }
 
-TEST_F(FindWindow, AReplacedStoreIsSearchedAfresh) {
+TEST_F(FindWindow, AReplacedStoreIsSearchedAfreshAndNothingOfTheOldOneIsAdded) {
     openFind();
-    QTest::keyClicks(box(), QStringLiteral("atom"));
+    QTest::keyClicks(box(), QStringLiteral("ato"));
     ASSERT_EQ(shown().size(), 2);
+    // Rebuilt from outside, as another program would.
     ConversionRun run;
     run.run(writeFile(QStringLiteral("other.txt"),
                       "Declare Function GlobalAddAtom Lib \"kernel32\" (ByVal s As String) As Integer\r\n"));
     ASSERT_TRUE(run.Converted);
     gJet.Disconnect();
-    Q_EMIT m_form->storeReplaced();
+
+    // The old results stand until the next keystroke, which finds the change:
+    // the main window tells the user once and the search runs in the new store.
+    QTest::keyClick(results(), Qt::Key_Return);
+    EXPECT_EQ(clips()->count(), 0) << "an ID of the old store was added";
+    QTest::keyClicks(box(), QStringLiteral("m"));
     EXPECT_EQ(shown(), QStringList{"GlobalAddAtom/関数"});
+    EXPECT_EQ(boxes().boxes.size(), 1u);
+    QTest::keyClick(box(), Qt::Key_Return);
+    EXPECT_EQ(texts(clips()), QStringList{"GlobalAddAtom"});
 }
 
 // The main window's own keys and labels.
