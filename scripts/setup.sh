@@ -8,6 +8,7 @@ packages=(
     libsqlite3-dev libicu-dev libgtest-dev
     fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation2
     xvfb xdotool xclip xauth imagemagick x11-utils libxcb1-dev
+    librsvg2-bin file dpkg-dev desktop-file-utils appstream man-db bash-completion
 )
 
 missing=()
