@@ -14,6 +14,8 @@
 #include <map>
 #include <vector>
 
+class CopyOptionsMenu;
+class frmFind;
 class QAction;
 class QCloseEvent;
 class QLabel;
@@ -72,6 +74,7 @@ private:
     void cmd0010_Click(int code);
     void mnuDefItem_Click(int index);
     void mnuFileItem_Click(int index);
+    void mnuAllForms_Click(bool checked);
     void mnuHelpItem_Click(int index);
     void cmd0020_Click(int index);
     void lst0010_Click();
@@ -86,6 +89,12 @@ private:
     void removeSelectedClip();
     void copyClips();
     void clearClips();
+
+    // Added for finding and paste-ready copies.
+    void openFind();
+    void addClip(const ListEntry& entry);
+    void relabelClips();
+    void installPreviews();
 
     // The close request; asks unless the session is ending.
     bool confirmClose(bool sessionEnds);
@@ -106,6 +115,10 @@ private:
     QListWidget* m_lst0010 = nullptr;
     QListWidget* m_lst0020 = nullptr;
     std::array<QAction*, 3> m_mnuFileItem{};
+    QAction* m_mnuAllForms = nullptr;
     std::array<QAction*, 3> m_mnuDefItem{};
     std::array<QAction*, 2> m_mnuHelpItem{};
+    QAction* m_mnuFind = nullptr;
+    CopyOptionsMenu* m_copyOptions = nullptr;
+    frmFind* m_find = nullptr;
 };
