@@ -1,6 +1,7 @@
 #include "app/Main.h"
 #include "app/ProgramApplication.h"
 #include "platform/AppError.h"
+#include "platform/DesktopLook.h"
 #include "platform/LastActiveWindow.h"
 #include "platform/MessagePresenter.h"
 #include "platform/ProgramEnd.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         }
     });
 
+    DesktopLook::install();
     Messages::setPresenter(std::make_unique<QtMessagePresenter>());
     QtMousePointer::install();
     LastActiveWindow::install();
