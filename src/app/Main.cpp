@@ -8,16 +8,10 @@
 #include "platform/ProgramEnd.h"
 #include "resources/StringTable.h"
 #include "screens/frmStartUp.h"
+#include "store/StoreLocation.h"
 #include "winutil/CWindow.h"
 
 #include <QCoreApplication>
-
-QString storePathIn(const QString& programFolder) {
-    QString folder = programFolder;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder + QStringLiteral("Vorquel.mdb");
-}
 
 void Main() {
     Application::setTitle(LoadResString(102));
@@ -32,7 +26,7 @@ void Main() {
     }
     link->listen(Application::title(), LastActiveWindow::bringForward);
 
-    gMdbPath = storePathIn(QCoreApplication::applicationDirPath());
+    gMdbPath = StoreLocation::storePath();
 
     frmStartUp::instance().OpenScreen(true);
     frmVorquel::instance().OpenScreen();

@@ -1,5 +1,6 @@
 #include "app/Main.h"
 #include "app/ProgramApplication.h"
+#include "app/WindowCommandLine.h"
 #include "platform/AppError.h"
 #include "platform/DesktopLook.h"
 #include "platform/LastActiveWindow.h"
@@ -9,9 +10,18 @@
 #include "platform/QtMousePointer.h"
 
 #include <memory>
+#include <optional>
 
 int main(int argc, char** argv) {
-    auto* app = new ProgramApplication(argc, argv);
+    if (const std::optional<int> status = WindowCommandLine::answer(argc, argv))
+        return *status;
+    if (!WindowCommandLine::displayNamed(argc, argv))
+        return 1;
+    ProgramApplication* app = nullptr;
+    {
+        WindowCommandLine::DisplayConnectionGuard guard;
+        app = new ProgramApplication(argc, argv);
+    }
     // The program ends only through ProgramEnd: after the confirmed close, at
     // the end of the session, after a system-error report, or in a second start.
     app->setQuitOnLastWindowClosed(false);

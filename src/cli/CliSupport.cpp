@@ -1,6 +1,7 @@
 #include "cli/CliSupport.h"
 
 #include "platform/MessagePresenter.h"
+#include "store/StoreLocation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,7 +76,7 @@ Arguments parse(const QStringList& words) {
 QString storePath(const Arguments& args) {
     if (!args.store.isEmpty())
         return QFileInfo(args.store).absoluteFilePath();
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Vorquel.mdb"));
+    return StoreLocation::storePath();
 }
 
 void installConsoleMessages() {

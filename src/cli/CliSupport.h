@@ -26,7 +26,7 @@ struct Arguments {
 // --category C, --crlf, --help (each option also as --name=value).
 Arguments parse(const QStringList& words);
 
-// The store path: --store made absolute, or Vorquel.mdb beside the programs.
+// The store path: --store made absolute, or the file the window uses too.
 QString storePath(const Arguments& args);
 
 // Boxes become lines on stderr; ending the program exits with status 1.

@@ -16,6 +16,9 @@ int listCommand(const Arguments& args);
 extern const char* const ShowUsage;
 int showCommand(const Arguments& args);
 
+extern const char* const WhereUsage;
+int whereCommand(const Arguments& args);
+
 // Shared by list and show: a category by its word (functions, constants,
 // types, any case) or its number; nothing for anything else.
 std::optional<int> categoryNumber(const QString& word);

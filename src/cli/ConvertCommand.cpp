@@ -8,11 +8,11 @@
 
 namespace Cli {
 
-const char* const ConvertUsage =
-    "usage: vorquel-cli convert SOURCE [--store FILE]\n"
-    "  Rebuilds the store from the declaration file SOURCE (code page 932 or\n"
-    "  UTF-8). The store is Vorquel.mdb beside the program unless --store names\n"
-    "  another file. When SOURCE cannot be read, the store is left as it was.\n";
+const char* const ConvertUsage = "usage: vorquel-cli convert SOURCE [--store FILE]\n"
+                                 "  Rebuilds the store from the declaration file SOURCE (code page 932 or\n"
+                                 "  UTF-8). The store is the one 'vorquel-cli where' prints unless --store\n"
+                                 "  names another file. When SOURCE cannot be read, the store is left as it\n"
+                                 "  was.\n";
 
 int convertCommand(const Arguments& args) {
     if (args.help) {

@@ -20,9 +20,14 @@ const char* const Overview =
     "  show NAME... [--store FILE] [--category C] [--crlf]\n"
     "                                  the declarations as Copy puts them on the\n"
     "                                  clipboard\n"
+    "  where [--store FILE]            the store file these commands use\n"
+    "  --version                       the version\n"
     "\n"
-    "The store is Vorquel.mdb beside the program, the same file the window uses,\n"
-    "unless --store names another. 'vorquel-cli COMMAND --help' tells more.\n"
+    "The store is the file the window uses, unless --store names another:\n"
+    "Vorquel.mdb beside the program when it runs from a folder you can write and\n"
+    "is not installed, otherwise Vorquel.mdb in the per-user data folder\n"
+    "($XDG_DATA_HOME/Vorquel). 'vorquel-cli where' prints it.\n"
+    "'vorquel-cli COMMAND --help' tells more.\n"
     "Exit status: 0 done, 1 failed (the reason is on stderr), 2 wrong usage.\n";
 
 } // namespace
@@ -33,16 +38,25 @@ int main(int argc, char** argv) {
     Cli::installConsoleMessages();
 
     QStringList words = app.arguments().mid(1);
-    if (words.isEmpty() || words.front() == QLatin1String("--help") || words.front() == QLatin1String("-h") ||
+    if (words.isEmpty()) {
+        Cli::printErr(QString::fromLatin1(Overview).trimmed());
+        return Cli::ExitUsage;
+    }
+    if (words.front() == QLatin1String("--help") || words.front() == QLatin1String("-h") ||
         words.front() == QLatin1String("help")) {
         Cli::printOut(QString::fromLatin1(Overview));
-        return words.isEmpty() ? Cli::ExitUsage : Cli::ExitOk;
+        return Cli::ExitOk;
+    }
+    if (words.front() == QLatin1String("--version")) {
+        Cli::printOut(QStringLiteral("vorquel-cli %1\n").arg(Application::versionText()));
+        return Cli::ExitOk;
     }
 
     const std::map<QString, std::function<int(const Cli::Arguments&)>> commands = {
         {QStringLiteral("convert"), Cli::convertCommand},
         {QStringLiteral("list"), Cli::listCommand},
         {QStringLiteral("show"), Cli::showCommand},
+        {QStringLiteral("where"), Cli::whereCommand},
     };
     const QString name = words.takeFirst();
     const auto it = commands.find(name);

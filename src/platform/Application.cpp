@@ -25,5 +25,11 @@ int minor() {
 int revision() {
     return VORQUEL_VERSION_REVISION;
 }
+QString versionText() {
+    return QStringLiteral("%1.%2.%3")
+        .arg(major())
+        .arg(minor(), 2, 10, QLatin1Char('0'))
+        .arg(revision(), 2, 10, QLatin1Char('0'));
+}
 
 } // namespace Application

@@ -14,5 +14,7 @@ void setTitle(const QString& title);
 int major();
 int minor();
 int revision();
+// "2.00.01": the version as the version screen writes it.
+QString versionText();
 
 } // namespace Application

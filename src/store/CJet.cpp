@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "store/FilePattern.h"
 #include "store/Schema.h"
+#include "store/StoreLocation.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,6 +114,7 @@ void CJet::CreateMDB() {
         // The new store is built beside the old one and renamed over it, so the
         // file is always either the old store or a complete new one: a store
         // without its tables would fail at every start.
+        StoreLocation::prepareFolderFor(gMdbPath);
         const QFileInfo target(gMdbPath);
         const QString temporary =
             target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".") +

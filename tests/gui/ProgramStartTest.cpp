@@ -26,24 +26,6 @@
 
 namespace {
 
-struct StorePathCase {
-    const char* folder;
-    const char* expected;
-};
-
-class StorePath : public ::testing::TestWithParam<StorePathCase> {};
-
-TEST_P(StorePath, OneSeparatorBetweenFolderAndName) {
-    EXPECT_EQ(storePathIn(QString::fromUtf8(GetParam().folder)), QString::fromUtf8(GetParam().expected));
-}
-
-INSTANTIATE_TEST_SUITE_P(Folders, StorePath,
-                         ::testing::Values(StorePathCase{"/", "/Vorquel.mdb"},
-                                           StorePathCase{"/opt/vorquel", "/opt/vorquel/Vorquel.mdb"},
-                                           StorePathCase{"/opt/vorquel/", "/opt/vorquel/Vorquel.mdb"},
-                                           StorePathCase{"/home/ユーザー/bin",
-                                                         "/home/ユーザー/bin/Vorquel.mdb"}));
-
 // The running instance and the later starts live in one test process here;
 // the lock cannot tell them apart by process, which is what makes the
 // contest observable: each InstanceLink stands for one start.

@@ -1,0 +1,135 @@
+#include "app/WindowCommandLine.h"
+
+#include "platform/Application.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const char* const Name = "vorquel";
+
+void printLine(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = (text + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList words;
+    for (int i = 0; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
+    return words;
+}
+
+struct HeldMessage {
+    QtMsgType type;
+    QString category;
+    QString file;
+    QString function;
+    int line;
+    QString text;
+};
+
+QtMessageHandler previousHandler = nullptr;
+std::vector<HeldMessage> held;
+
+void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        // Qt says the same thing over several lines, naming every platform
+        // plugin it knows; the user needs one.
+        QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+        if (display.isEmpty())
+            display = qEnvironmentVariable("DISPLAY");
+        printLine(stderr,
+                  QStringLiteral("%1: cannot open a window: the display %2 cannot be reached")
+                      .arg(QLatin1String(Name), display.isEmpty() ? QStringLiteral("named") : display));
+        std::_Exit(1);
+    }
+    held.push_back({type, QString::fromUtf8(context.category), QString::fromUtf8(context.file),
+                    QString::fromUtf8(context.function), context.line, text});
+}
+
+} // namespace
+
+namespace WindowCommandLine {
+
+std::optional<int> answer(int argc, char** argv) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Vorquel: a reference of Windows API declarations for Basic-style code.\n"
+                       "Browses the store that a declaration file was converted into; "
+                       "vorquel-cli works on the same store."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and end."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version and end."));
+    parser.addOption(help);
+    parser.addOption(version);
+    // Qt's own options (-platform xcb, -style fusion) are unknown here and
+    // are left for the application object; a failed parse is therefore no
+    // error of ours.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    (void)parser.parse(argumentsOf(argc, argv));
+
+    if (parser.isSet(help)) {
+        QString text = parser.helpText();
+        // Without an application object the parser cannot know our name.
+        text.replace(QStringLiteral("<executable_name>"), QLatin1String(Name));
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        std::fflush(stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        printLine(stdout, QStringLiteral("%1 %2").arg(QLatin1String(Name), Application::versionText()));
+        return 0;
+    }
+    return std::nullopt;
+}
+
+bool displayNamed(int argc, char** argv) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray word(argv[i]);
+        if (word == "-platform" || word == "--platform" || word.startsWith("-platform=") ||
+            word.startsWith("--platform="))
+            return true;
+    }
+    printLine(stderr, QStringLiteral("%1: cannot open a window: no display is set (DISPLAY, WAYLAND_DISPLAY "
+                                     "or QT_QPA_PLATFORM); vorquel-cli works without one")
+                          .arg(QLatin1String(Name)));
+    return false;
+#else
+    // Windows and macOS always have their one display.
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return true;
+#endif
+}
+
+DisplayConnectionGuard::DisplayConnectionGuard() {
+    previousHandler = qInstallMessageHandler(holdOrEnd);
+}
+
+DisplayConnectionGuard::~DisplayConnectionGuard() {
+    qInstallMessageHandler(previousHandler);
+    for (const HeldMessage& m : std::exchange(held, {})) {
+        const QByteArray category = m.category.toUtf8();
+        const QByteArray file = m.file.toUtf8();
+        const QByteArray function = m.function.toUtf8();
+        const QMessageLogContext context(file.constData(), m.line, function.constData(),
+                                         category.constData());
+        previousHandler(m.type, context, m.text);
+    }
+}
+
+} // namespace WindowCommandLine
