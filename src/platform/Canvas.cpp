@@ -162,11 +162,12 @@ void Canvas::line(double x1, double y1, double x2, double y2, const QColor& colo
         } else if (from.y() == to.y() || from.x() == to.x()) {
             // Whole pixels of the client area, at any device pixel ratio; the
             // end point is left out.
-            QRect span = QRect(from, to).normalized();
-            if (from.y() == to.y())
-                span.adjust(to.x() < from.x() ? 1 : 0, 0, to.x() < from.x() ? 0 : -1, 0);
-            else
-                span.adjust(0, to.y() < from.y() ? 1 : 0, 0, to.y() < from.y() ? 0 : -1);
+            const bool across = from.y() == to.y();
+            const int a = across ? from.x() : from.y();
+            const int b = across ? to.x() : to.y();
+            const int first = a < b ? a : b + 1;
+            const int length = std::abs(b - a);
+            const QRect span = across ? QRect(first, from.y(), length, 1) : QRect(from.x(), first, 1, length);
             p.fillRect(span, color);
         } else {
             // The end point is left out; step back one pixel along the major axis.
