@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
+
 void Main() {
     Application::setTitle(LoadResString(102));
 
@@ -22,9 +24,15 @@ void Main() {
     if (!link->claim()) {
         static CWindow handOver;
         handOver.SetActivePrevInstance();
-        ProgramEnd::now(0);
+        // The instance asked may have ended in the meantime; then nobody was
+        // brought forward, and this start is the one.
+        if (!link->claim())
+            ProgramEnd::now(0);
+        Application::setTitle(LoadResString(102));
     }
-    link->listen(Application::title(), LastActiveWindow::bringForward);
+    if (!link->listen(Application::title(), LastActiveWindow::bringForward))
+        std::fprintf(stderr, "vorquel: %s; running without the hand-over to later starts\n",
+                     qUtf8Printable(link->problem()));
 
     gMdbPath = StoreLocation::storePath();
 

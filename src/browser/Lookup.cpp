@@ -112,8 +112,13 @@ std::vector<ListEntry> findDeclarations(const TableNameList& tables, int categor
                                      SQLITE_TRANSIENT));
         int rc;
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-            const auto id = static_cast<std::int32_t>(sqlite3_column_int64(st.get(), 0));
-            found.push_back(ListEntry{name, ClipKey::make(id, category)});
+            // Held to the list's rules: a text or a too-wide ID is refused,
+            // never read as some other declaration's number.
+            const QVariant id = sqlite3_column_type(st.get(), 0) == SQLITE_INTEGER
+                                    ? QVariant(static_cast<qlonglong>(sqlite3_column_int64(st.get(), 0)))
+                                    : QVariant(QString::fromUtf8(
+                                          reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))));
+            found.push_back(ListEntry{name, ClipKey::make(toInt32(id), category)});
         }
         db.check(rc);
     }

@@ -74,7 +74,38 @@ frmVorquel::frmVorquel() {
 frmVorquel::~frmVorquel() = default;
 
 bool frmVorquel::checkStoreUnchanged() {
-    return true;
+    return storeUnchanged(true);
+}
+
+bool frmVorquel::storeUnchanged(bool relist) {
+    const StoreWatch::Change change = m_store.check(gMdbPath);
+    if (change == StoreWatch::Change::None)
+        return true;
+    // The clip keys hold IDs of the old store; in the new one the same IDs
+    // name other declarations, or none.
+    clearClips();
+    if (change == StoreWatch::Change::Removed) {
+        // Nothing shown may be picked from a store that is gone; the next
+        // letter finds no store and offers the converter.
+        m_lst0010->clear();
+        m_names.clear();
+        m_lbl0010->clear();
+    }
+    gMsg.Information(StoreWatch::message(change));
+    if (change == StoreWatch::Change::Replaced && relist) {
+        MousePointer::set(MousePointer::Hourglass);
+        m_lbl0010->clear();
+        ListNames(m_letter);
+        MousePointer::set(MousePointer::Default);
+    }
+    Q_EMIT storeReplaced();
+    return false;
+}
+
+void frmVorquel::storeRebuiltHere() {
+    clearClips();
+    m_store.remember(gMdbPath);
+    Q_EMIT storeReplaced();
 }
 
 frmVorquel& frmVorquel::instance() {
@@ -231,6 +262,8 @@ void frmVorquel::mnuDefItem_Click(int index) {
 }
 
 void frmVorquel::cmd0010_Click(int code) {
+    // The letter is listed below in any case, so a change needs no relisting.
+    storeUnchanged(false);
     if (!gJet.FileExist(gMdbPath)) {
         try {
             frmStartUp::instance().CloseScreen(1);
@@ -241,7 +274,7 @@ void frmVorquel::cmd0010_Click(int code) {
         mnuFileItem_Click(0);
         if (!gJet.FileExist(gMdbPath))
             return;
-        clearClips();
+        storeRebuiltHere();
     }
     MousePointer::set(MousePointer::Hourglass);
     m_lbl0010->clear();
@@ -259,7 +292,7 @@ void frmVorquel::mnuFileItem_Click(int index) {
         // system tells us of the change only later.
         QApplication::setActiveWindow(this);
         if (frmConvert::Convert()) {
-            clearClips();
+            storeRebuiltHere();
             mnuDefItem_Click(0);
         }
     } else if (index == 2) {
@@ -284,7 +317,7 @@ void frmVorquel::cmd0020_Click(int index) {
         if (index == 0)
             removeSelectedClip();
         else if (index == 1)
-            ClipboardCopy::CopyDefinitions(m_clips, TableNames);
+            copyClips();
         else if (index == 2)
             clearClips();
         MousePointer::set(MousePointer::Default);
@@ -307,6 +340,10 @@ bool frmVorquel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmVorquel::lst0010_DblClick() {
+    // The names shown came from a store that is gone: the pick is dropped
+    // with the rest, and the user picks again from the new listing.
+    if (selectedRow(m_lst0010) < 0 || !storeUnchanged(true))
+        return;
     if (m_clips.AddPick(m_names, selectedRow(m_lst0010), m_defNo))
         m_lst0020->addItem(m_clips.entries().back().text);
 }
@@ -326,7 +363,24 @@ void frmVorquel::clearClips() {
     m_lst0020->clear();
 }
 
+void frmVorquel::copyClips() {
+    if (!storeUnchanged(true))
+        return;
+    // The store may still be replaced while the text is read; such a text
+    // mixes two stores and never reaches the clipboard.
+    bool replacedWhileReading = false;
+    m_clips.CopyDefinitions(TableNames, [this, &replacedWhileReading](const QString& text) {
+        if (m_store.unchanged(gMdbPath))
+            ClipboardCopy::putText(text);
+        else
+            replacedWhileReading = true;
+    });
+    if (replacedWhileReading)
+        storeUnchanged(true);
+}
+
 void frmVorquel::ListNames(std::int16_t code) {
+    m_letter = code;
     m_lst0010->clear();
     m_names.clear();
     m_names = Lookup::ListNames(Lookup::tableName(TableNames, m_defNo), code);

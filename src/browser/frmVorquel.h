@@ -3,6 +3,7 @@
 #include "browser/ClipList.h"
 #include "browser/ListEntry.h"
 #include "browser/Lookup.h"
+#include "browser/StoreWatch.h"
 #include "winutil/CWindow.h"
 
 #include <QMainWindow>
@@ -78,7 +79,12 @@ private:
     void lst0020_DblClick();
 
     void ListNames(std::int16_t code);
+    // checkStoreUnchanged, with the relisting left to a caller that lists anyway.
+    bool storeUnchanged(bool relist);
+    // After the window's own converter rebuilt the store.
+    void storeRebuiltHere();
     void removeSelectedClip();
+    void copyClips();
     void clearClips();
 
     // The close request; asks unless the session is ending.
@@ -90,6 +96,9 @@ private:
     // What the two list boxes show, entry for entry, with their item data.
     std::vector<ListEntry> m_names;
     ClipList m_clips;
+    StoreWatch m_store;
+    // The letter of the last listing, listed again when the store changes.
+    std::int16_t m_letter = 65;
 
     std::map<int, QPushButton*> m_cmd0010;
     std::array<QPushButton*, 4> m_cmd0020{};

@@ -1,5 +1,6 @@
 #include "cli/CliSupport.h"
 
+#include "cli/TerminalText.h"
 #include "platform/MessagePresenter.h"
 #include "store/StoreLocation.h"
 
@@ -50,10 +51,15 @@ Arguments parse(const QStringList& words) {
         } else if (w == QLatin1String("--crlf")) {
             args.crlf = true;
         } else if (w.startsWith(QLatin1String("--store"))) {
-            if (auto v = value(QStringLiteral("--store")))
+            if (auto v = value(QStringLiteral("--store"))) {
+                // An empty name is a slip, not a request for the default
+                // store: taking it so would replace the window's store.
+                if (v->isEmpty())
+                    args.error = QStringLiteral("--store needs a file name");
                 args.store = *v;
-            else if (args.error.isEmpty())
+            } else if (args.error.isEmpty()) {
                 args.error = QStringLiteral("unknown option %1").arg(w);
+            }
         } else if (w.startsWith(QLatin1String("--category"))) {
             if (auto v = value(QStringLiteral("--category")))
                 args.category = *v;
@@ -87,6 +93,10 @@ int usageError(const QString& problem, const char* usage) {
     printErr(QStringLiteral("vorquel-cli: ") + problem);
     printErr(QString::fromLatin1(usage).trimmed());
     return ExitUsage;
+}
+
+void printListing(const QString& text, bool keepLeadingTab) {
+    printOut(TerminalText::stdoutIsTerminal() ? TerminalText::escapeControls(text, keepLeadingTab) : text);
 }
 
 void printOut(const QString& text) {

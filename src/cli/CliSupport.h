@@ -37,6 +37,9 @@ void installConsoleMessages();
 int usageError(const QString& problem, const char* usage);
 
 void printOut(const QString& text);
+// Names or declarations from the store: as they are to a pipe or a file,
+// with their control characters shown escaped on a terminal.
+void printListing(const QString& text, bool keepLeadingTab);
 void printErr(const QString& text);
 
 } // namespace Cli

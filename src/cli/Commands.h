@@ -25,5 +25,7 @@ std::optional<int> categoryNumber(const QString& word);
 // True when the file is a store with its tables; otherwise says why not
 // on stderr.
 bool storeIsUsable(const QString& path);
+// The line for a store that another program holds locked.
+QString lockedMessage(const QString& path);
 
 } // namespace Cli

@@ -3,16 +3,57 @@
 #include "app/Globals.h"
 #include "cli/CliSupport.h"
 #include "convert/ConversionRun.h"
+#include "store/StoreProbe.h"
+
+#include <QFileInfo>
 
 #include <QElapsedTimer>
 
 namespace Cli {
 
-const char* const ConvertUsage = "usage: vorquel-cli convert SOURCE [--store FILE]\n"
-                                 "  Rebuilds the store from the declaration file SOURCE (code page 932 or\n"
-                                 "  UTF-8). The store is the one 'vorquel-cli where' prints unless --store\n"
-                                 "  names another file. When SOURCE cannot be read, the store is left as it\n"
-                                 "  was.\n";
+const char* const ConvertUsage =
+    "usage: vorquel-cli convert SOURCE [--store FILE]\n"
+    "  Rebuilds the store from the declaration file SOURCE (code page 932 or\n"
+    "  UTF-8 or UTF-16). The store is the one 'vorquel-cli where' prints unless\n"
+    "  --store names another file, which must be a declaration store or not\n"
+    "  exist yet. The new store replaces the old one only when it is complete:\n"
+    "  when SOURCE cannot be read, holds no declaration or the run fails, the\n"
+    "  store is left as it was.\n";
+
+namespace {
+
+// A store named on the command line is replaced only when it is one: a
+// slip of the arguments must not cost the user their declaration file, nor
+// turn a device into a regular file. (The default store is rebuilt whatever
+// it holds, so a damaged one can always be mended.)
+bool mayReplace(const QString& source, const QString& store) {
+    const QString sourceFile = QFileInfo(source).canonicalFilePath();
+    if (!sourceFile.isEmpty() && sourceFile == QFileInfo(store).canonicalFilePath()) {
+        printErr(QStringLiteral("vorquel-cli: SOURCE and --store name the same file: %1").arg(store));
+        return false;
+    }
+    const StoreProbe probe = StoreProbe::examine(store, true);
+    switch (probe.kind) {
+    case StoreProbe::Kind::Missing:
+    case StoreProbe::Kind::Store:
+        return true;
+    case StoreProbe::Kind::NotAFile:
+        printErr(QStringLiteral(
+                     "vorquel-cli: %1 is not a declaration store (not a regular file); it is left as it is")
+                     .arg(store));
+        return false;
+    case StoreProbe::Kind::Locked:
+        printErr(lockedMessage(store));
+        return false;
+    case StoreProbe::Kind::Foreign:
+        break;
+    }
+    printErr(QStringLiteral("vorquel-cli: %1 is not a declaration store (%2); it is left as it is")
+                 .arg(store, probe.detail));
+    return false;
+}
+
+} // namespace
 
 int convertCommand(const Arguments& args) {
     if (args.help) {
@@ -24,6 +65,8 @@ int convertCommand(const Arguments& args) {
                           ConvertUsage);
     }
     gMdbPath = storePath(args);
+    if (!args.store.isEmpty() && !mayReplace(args.positional.front(), gMdbPath))
+        return ExitFailure;
 
     QElapsedTimer timer;
     timer.start();

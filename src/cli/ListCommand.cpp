@@ -4,11 +4,7 @@
 #include "browser/Lookup.h"
 #include "cli/CliSupport.h"
 #include "platform/AppError.h"
-#include "store/Database.h"
-
-#include <QFileInfo>
-
-#include <sqlite3.h>
+#include "store/StoreProbe.h"
 
 namespace Cli {
 
@@ -26,28 +22,33 @@ std::optional<int> categoryNumber(const QString& word) {
     return std::nullopt;
 }
 
+QString lockedMessage(const QString& path) {
+    return QStringLiteral("vorquel-cli: the store %1 is locked by another program (database is locked); try "
+                          "again when it is done")
+        .arg(path);
+}
+
 bool storeIsUsable(const QString& path) {
     // A missing or foreign store is no failure of the program but of the
     // file named: say so plainly rather than with the system-error report.
-    if (!QFileInfo(path).isFile()) {
+    const StoreProbe probe = StoreProbe::examine(path, false);
+    switch (probe.kind) {
+    case StoreProbe::Kind::Store:
+        return true;
+    case StoreProbe::Kind::Missing:
         printErr(
             QStringLiteral("vorquel-cli: there is no store at %1; 'vorquel-cli convert SOURCE' builds one")
                 .arg(path));
-        return false;
-    }
-    try {
-        Database db(path, Database::Mode::OpenExisting);
-        Database::Statement st = db.prepare(QStringLiteral(
-            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('Api', 'Const', 'Type', "
-            "'TypeItem')"));
-        const int rc = sqlite3_step(st.get());
-        db.check(rc);
-        if (rc == SQLITE_ROW && sqlite3_column_int(st.get(), 0) == 4)
-            return true;
-        printErr(
-            QStringLiteral("vorquel-cli: %1 is not a declaration store: its tables are missing").arg(path));
-    } catch (const AppError& e) {
-        printErr(QStringLiteral("vorquel-cli: %1 is not a declaration store: %2").arg(path, e.description));
+        break;
+    case StoreProbe::Kind::NotAFile:
+        printErr(QStringLiteral("vorquel-cli: %1 is not a declaration store: not a regular file").arg(path));
+        break;
+    case StoreProbe::Kind::Locked:
+        printErr(lockedMessage(path));
+        break;
+    case StoreProbe::Kind::Foreign:
+        printErr(QStringLiteral("vorquel-cli: %1 is not a declaration store: %2").arg(path, probe.detail));
+        break;
     }
     return false;
 }
@@ -76,9 +77,16 @@ int listCommand(const Arguments& args) {
     const Lookup::TableNameList tables = Lookup::standardTableNames();
     const auto code = static_cast<std::int16_t>(letter[0].unicode());
     QString out;
-    for (const ListEntry& entry : Lookup::ListNames(Lookup::tableName(tables, *category), code))
-        out += entry.text + QLatin1Char('\n');
-    printOut(out);
+    try {
+        for (const ListEntry& entry : Lookup::ListNames(Lookup::tableName(tables, *category), code))
+            out += entry.text + QLatin1Char('\n');
+    } catch (const AppError& e) {
+        // An ID the window's list could not hold either (text, or past 32
+        // bits): a damaged or foreign store, said in one line.
+        printErr(QStringLiteral("vorquel-cli: the store cannot be listed: %1").arg(e.description));
+        return ExitFailure;
+    }
+    printListing(out, false);
     return ExitOk;
 }
 

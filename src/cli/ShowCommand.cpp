@@ -64,7 +64,7 @@ int showCommand(const Arguments& args) {
     QString text = clips.CopyText(tables);
     if (!args.crlf)
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    printOut(text);
+    printListing(text, true);
     return status;
 }
 

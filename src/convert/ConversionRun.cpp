@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/MessagePresenter.h"
 #include "platform/MousePointer.h"
+#include "store/StopPoint.h"
 
 #include <limits>
 #include <optional>
@@ -19,6 +20,11 @@ constexpr std::size_t ListedSkips = 10;
 constexpr int Overflow = 6;
 
 } // namespace
+
+const QString ConversionRun::NothingFoundMessage =
+    QStringLiteral("このﾌｧｲﾙには宣言が見つかりませんでした。保存ﾃﾞｰﾀはそのままです。");
+
+namespace {} // namespace
 
 ConversionRun::ConversionRun()
     : TableNames{QStringLiteral("Api"), QStringLiteral("Const"), QStringLiteral("Type"),
@@ -39,39 +45,62 @@ void ConversionRun::run(const QString& sourcePath) {
         return;
     }
 
-    gJet.CreateMDB();
-    for (std::size_t i = 0; i < TableRecordsets.size(); ++i) {
-        Database& db = gJet.Connect();
-        IdCounters[i] = 0;
-        trapped(QStringLiteral("frmConvert.Convert"), [&] {
-            TableRecordsets[i] = std::make_unique<TableRecordset>(db, TableNames[i]);
-            const TableRecordset& rs = *TableRecordsets[i];
-            FieldPositions& f = m_fields[i];
-            f.id = rs.FieldIndex(QStringLiteral("ID"));
-            if (static_cast<LineClass>(i) == TypeMember) {
-                f.idParent = rs.FieldIndex(QStringLiteral("IDParent"));
-            } else {
-                f.idKid = rs.FieldIndex(QStringLiteral("IDKid"));
-                f.prefix = rs.FieldIndex(QStringLiteral("Prefix"));
-                f.name = rs.FieldIndex(QStringLiteral("Name"));
-            }
-            f.define = rs.FieldIndex(QStringLiteral("Define"));
-        });
-    }
-
-    // One transaction for the whole run: fast, and a run that is cut short
-    // leaves an empty store rather than half a store that looks complete.
+    // Everything goes into a new store beside the old one, which is replaced
+    // only when the new one is complete: a run that is killed, runs out of
+    // room or finds nothing leaves the user the store they had.
+    std::unique_ptr<StoreBuild> build = gJet.CreateMDB();
+    Database& db = build->database();
     trapped(QStringLiteral("frmConvert.Convert"), [&] {
-        Database& db = gJet.Connect();
-        db.execute(QStringLiteral("BEGIN"));
-        ReadSource(*reader);
-        db.execute(QStringLiteral("COMMIT"));
+        build->fill([&] {
+            for (std::size_t i = 0; i < TableRecordsets.size(); ++i) {
+                IdCounters[i] = 0;
+                TableRecordsets[i] = std::make_unique<TableRecordset>(db, TableNames[i]);
+                const TableRecordset& rs = *TableRecordsets[i];
+                FieldPositions& f = m_fields[i];
+                f.id = rs.FieldIndex(QStringLiteral("ID"));
+                if (static_cast<LineClass>(i) == TypeMember) {
+                    f.idParent = rs.FieldIndex(QStringLiteral("IDParent"));
+                } else {
+                    f.idKid = rs.FieldIndex(QStringLiteral("IDKid"));
+                    f.prefix = rs.FieldIndex(QStringLiteral("Prefix"));
+                    f.name = rs.FieldIndex(QStringLiteral("Name"));
+                }
+                f.define = rs.FieldIndex(QStringLiteral("Define"));
+            }
+            m_stopAfter = StopPoint::recordLimit();
+            StopPoint::reach("before-first-record");
+            ReadSource(*reader);
+        });
     });
+    // The statements go before the commit closes the connection under them.
+    for (auto& rs : TableRecordsets)
+        rs.reset();
+
+    if (storedRecords() == 0) {
+        // A picture chosen by mistake, or a file in an encoding we did not
+        // recognise: an empty store would only hide the one the user has.
+        build->discard();
+        nothingFound = true;
+        MousePointer::set(MousePointer::Default);
+        gMsg.Information(NothingFoundMessage);
+        return;
+    }
+    trapped(QStringLiteral("CJet.CreateMDB"), [&] { build->commit(); });
+    generation = build->generation();
+    // Callers expect the new store held open, as after filling it in place.
+    gJet.Connect();
 
     Converted = true;
     if (skippedCount > 0)
         gMsg.Information(skippedMessage());
     MousePointer::set(MousePointer::Default);
+}
+
+std::int64_t ConversionRun::storedRecords() const {
+    std::int64_t total = 0;
+    for (std::int64_t n : recordCounts)
+        total += n;
+    return total;
 }
 
 QString ConversionRun::skippedMessage() const {
@@ -178,6 +207,8 @@ void ConversionRun::append(LineClass lineClass, std::int16_t idKid, std::int16_t
     rs.Fields(f.define) = define;
     rs.Update();
     ++recordCounts[index];
+    if (--m_stopAfter == 0)
+        StopPoint::now();
 }
 
 void ConversionRun::skip(SkipReason reason) {

@@ -18,9 +18,11 @@ public:
     ConversionRun();
 
     // Converts the file. When the file cannot be opened, the plain box says
-    // why and the store is left exactly as it was; otherwise the store is
-    // rebuilt and Converted becomes true. Lines that cannot be stored whole
-    // are skipped and listed in one information box at the end.
+    // why and the store is left exactly as it was; so it is when the file
+    // holds no declaration at all (nothingFound, and an information box).
+    // Otherwise the store is replaced by the new one, whole, and Converted
+    // becomes true. Lines that cannot be stored whole are skipped and listed
+    // in one information box at the end.
     void run(const QString& sourcePath);
 
     // Run state.
@@ -44,6 +46,13 @@ public:
     std::int64_t skippedCount = 0; // all reasons together
     // The reason the source could not be opened, when it could not.
     QString openFailure;
+    // True when the file was read but gave no record: the store was kept.
+    bool nothingFound = false;
+    // The generation stamp of the store this run built, 0 until it has.
+    std::uint32_t generation = 0;
+
+    // The text of the information box for a file without declarations.
+    static const QString NothingFoundMessage;
 
     // The text of the information box about skipped lines.
     QString skippedMessage() const;
@@ -55,6 +64,7 @@ private:
     QString ExtractName(const QString& line, LineRules::LineClass lineClass);
 
     void skip(SkipReason reason);
+    std::int64_t storedRecords() const;
     void append(LineRules::LineClass lineClass, std::int16_t idKid, std::int16_t prefix, const QString& name,
                 const QString& define);
 
@@ -68,4 +78,6 @@ private:
     std::int64_t m_currentLine = 0;
     // The type block being read lost its header.
     bool m_typeSkipped = false;
+    // Records still to write before a test's stop point; negative for none.
+    std::int64_t m_stopAfter = -1;
 };

@@ -1,6 +1,7 @@
 #include "convert/SourceReader.h"
 
 #include "platform/AppError.h"
+#include "store/FilePattern.h"
 
 #include <QFileInfo>
 
@@ -26,6 +27,9 @@ constexpr int PathFileAccessError = 75;
     if (info.isDir())
         throw AppError(PathFileAccessError,
                        QStringLiteral("フォルダはファイルとして読めません: %1").arg(path));
+    if (!FilePattern::isPlainFile(path))
+        throw AppError(PathFileAccessError,
+                       QStringLiteral("通常のファイルではないので読めません: %1").arg(path));
     if (!info.isReadable() || file.error() == QFileDevice::PermissionsError)
         throw AppError(PermissionDenied, QStringLiteral("ファイルを読む権限がありません: %1").arg(path));
     throw AppError(PathFileAccessError,
@@ -35,10 +39,17 @@ constexpr int PathFileAccessError = 75;
 } // namespace
 
 SourceReader::SourceReader(const QString& path) : m_file(path) {
-    if (path.isEmpty() || QFileInfo(path).isDir() || !m_file.open(QIODevice::ReadOnly))
+    // Checked before opening: opening a pipe without a writer never returns.
+    if (path.isEmpty() || !FilePattern::isPlainFile(path) || !m_file.open(QIODevice::ReadOnly))
         cannotOpen(path, m_file);
     m_encoding = detectEncoding();
-    m_decoder = TextCodec::LineDecoder(m_encoding);
+    const bool utf16 =
+        m_encoding == TextCodec::Encoding::Utf16Le || m_encoding == TextCodec::Encoding::Utf16Be;
+    if (utf16)
+        m_utf16 = QStringDecoder(m_encoding == TextCodec::Encoding::Utf16Le ? QStringConverter::Utf16LE
+                                                                            : QStringConverter::Utf16BE);
+    m_decoder = TextCodec::LineDecoder(m_encoding == TextCodec::Encoding::Cp932 ? TextCodec::Encoding::Cp932
+                                                                                : TextCodec::Encoding::Utf8);
 }
 
 TextCodec::Encoding SourceReader::detectEncoding() {
@@ -46,6 +57,15 @@ TextCodec::Encoding SourceReader::detectEncoding() {
     if (head == QByteArrayLiteral("\xEF\xBB\xBF")) {
         m_file.read(3);
         return TextCodec::Encoding::Utf8;
+    }
+    // What an editor saves as "Unicode" on Windows: UTF-16 with its mark.
+    if (head.startsWith(QByteArrayLiteral("\xFF\xFE"))) {
+        m_file.read(2);
+        return TextCodec::Encoding::Utf16Le;
+    }
+    if (head.startsWith(QByteArrayLiteral("\xFE\xFF"))) {
+        m_file.read(2);
+        return TextCodec::Encoding::Utf16Be;
     }
     // One pass over the file to see whether it is all valid UTF-8; a plain
     // ASCII file reads the same either way.
@@ -65,14 +85,26 @@ TextCodec::Encoding SourceReader::detectEncoding() {
     return valid ? TextCodec::Encoding::Utf8 : TextCodec::Encoding::Cp932;
 }
 
+qint64 SourceReader::readChunk() {
+    if (!m_utf16.isValid()) {
+        m_buffer.resize(ChunkSize);
+        const qint64 n = m_file.read(m_buffer.data(), ChunkSize);
+        m_buffer.resize(n < 0 ? 0 : n);
+        return n;
+    }
+    // UTF-16 becomes UTF-8 here, so finding the line ends stays a byte search.
+    m_raw.resize(ChunkSize);
+    const qint64 n = m_file.read(m_raw.data(), ChunkSize);
+    m_buffer = n > 0 ? QString(m_utf16.decode(QByteArrayView(m_raw.constData(), n))).toUtf8() : QByteArray();
+    return n;
+}
+
 bool SourceReader::fill() {
     if (m_eof)
         return false;
-    m_buffer.resize(ChunkSize);
-    const qint64 n = m_file.read(m_buffer.data(), ChunkSize);
+    const qint64 n = readChunk();
     if (n < 0)
         throw AppError(DeviceIoError, QStringLiteral("ファイルを読めません: %1").arg(m_file.errorString()));
-    m_buffer.resize(n);
     m_position = 0;
     if (n == 0)
         m_eof = true;

@@ -5,12 +5,15 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringDecoder>
 
 #include <cstdint>
 
 // Reads a declaration file one line at a time, whatever its size. Lines end
-// in CR LF, LF or CR. The text is UTF-8 when the file starts with its byte
-// order mark or is valid UTF-8 throughout, and code page 932 otherwise.
+// in CR LF, LF or CR. The text is UTF-16 when the file starts with its byte
+// order mark (either byte order), UTF-8 when it starts with that one or is
+// valid UTF-8 throughout, and code page 932 otherwise. Only a regular file
+// is read: a device or a pipe could give bytes forever, or never.
 class SourceReader {
 public:
     // A line longer than this many bytes cannot be stored in any case; the
@@ -32,6 +35,7 @@ public:
 
 private:
     bool fill();
+    qint64 readChunk();
     qsizetype lineEnd(qsizetype from) const;
     void skipLineEnd();
     TextCodec::Encoding detectEncoding();
@@ -45,4 +49,8 @@ private:
     std::int64_t m_lineNumber = 0;
     TextCodec::Encoding m_encoding = TextCodec::Encoding::Cp932;
     TextCodec::LineDecoder m_decoder{TextCodec::Encoding::Utf8};
+    // UTF-16 files only: their bytes as read, and the decoder that carries a
+    // character split between two reads over to the next.
+    QByteArray m_raw;
+    QStringDecoder m_utf16;
 };

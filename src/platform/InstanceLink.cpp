@@ -1,16 +1,15 @@
 #include "platform/InstanceLink.h"
 
 #include "platform/AppError.h"
+#include "platform/LiveLock.h"
+#include "platform/PrivateFolder.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QThread>
 
-#include <cerrno>
-#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -26,19 +25,9 @@ constexpr int ListenWaitMs = 3000;
 constexpr int WriteWaitMs = 2000;
 
 QString perUser(const QString& folder, const QString& suffix) {
-    // The runtime folder is already the user's own; the user id in the name
-    // keeps users apart also where a test or a fallback shares one folder.
+    // The folder is the user's own already; the user id in the name is for a
+    // test that names a folder of its own.
     return QDir(folder).filePath(QStringLiteral("vorquel-%1.%2").arg(::getuid()).arg(suffix));
-}
-
-// Whether a live process holds the lock, read without touching it: taking
-// it even for a moment could turn away a start that happens right then.
-bool heldByLiveProcess(const QString& lockPath) {
-    qint64 pid = 0;
-    QString host, app;
-    if (!QLockFile(lockPath).getLockInfo(&pid, &host, &app) || pid <= 0)
-        return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 } // namespace
@@ -48,10 +37,7 @@ InstanceLink::InstanceLink(QString folder, QObject* parent) : QObject(parent), m
 InstanceLink::~InstanceLink() = default;
 
 QString InstanceLink::defaultFolder() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder;
+    return PrivateFolder::forRuntimeFiles();
 }
 
 QString InstanceLink::socketPath(const QString& folder) {
@@ -59,18 +45,29 @@ QString InstanceLink::socketPath(const QString& folder) {
 }
 
 bool InstanceLink::claim() {
-    QDir().mkpath(m_folder);
-    m_lock = std::make_unique<QLockFile>(perUser(m_folder, QStringLiteral("lock")));
-    // Age alone never makes the lock stale: a program may run for weeks. Qt
-    // still takes over a lock whose process has gone.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0))
+    if (m_folder.isEmpty()) {
+        m_problem = QStringLiteral("no folder private to this user for the single-instance lock");
         return true;
-    m_lock.reset();
-    return false;
+    }
+    auto lock = std::make_unique<LiveLock>(perUser(m_folder, QStringLiteral("lock")));
+    switch (lock->tryTake()) {
+    case LiveLock::Result::Taken:
+        m_lock = std::move(lock);
+        return true;
+    case LiveLock::Result::HeldByOther:
+        return false;
+    case LiveLock::Result::Failed:
+        break;
+    }
+    m_problem = QStringLiteral("cannot take the single-instance lock: ") + lock->error();
+    return true;
 }
 
-void InstanceLink::listen(const QString& title, std::function<void()> onHandOver) {
+bool InstanceLink::listen(const QString& title, std::function<void()> onHandOver) {
+    // Without the lock a socket here could be another instance's, also
+    // running without a lock; listening would take it over.
+    if (!m_lock)
+        return false;
     m_title = title;
     m_onHandOver = std::move(onHandOver);
     const QString path = socketPath(m_folder);
@@ -81,7 +78,11 @@ void InstanceLink::listen(const QString& title, std::function<void()> onHandOver
     connect(m_server, &QLocalServer::newConnection, this, &InstanceLink::accept);
     // Without the socket a later start merely cannot bring us forward; this
     // instance itself runs as well as ever, so a failure here is not fatal.
-    m_server->listen(path);
+    if (m_server->listen(path))
+        return true;
+    m_problem = QStringLiteral("cannot listen for later starts at ") + path + QStringLiteral(": ") +
+                m_server->errorString();
+    return false;
 }
 
 void InstanceLink::accept() {
@@ -102,6 +103,8 @@ void InstanceLink::accept() {
 }
 
 void InstanceLink::handOver(const QString& title, const QString& folder) {
+    if (folder.isEmpty())
+        return;
     const QString path = socketPath(folder);
     QLocalSocket socket;
     QDeadlineTimer deadline(ListenWaitMs);
@@ -116,7 +119,7 @@ void InstanceLink::handOver(const QString& title, const QString& folder) {
             throw AppError(static_cast<std::int32_t>(error), socket.errorString());
         // No one listening: either the first instance is still starting, or
         // there is none, or it cannot listen. Only the first is worth a wait.
-        if (!heldByLiveProcess(perUser(folder, QStringLiteral("lock"))) || deadline.hasExpired())
+        if (!LiveLock::isHeld(perUser(folder, QStringLiteral("lock"))) || deadline.hasExpired())
             return;
         QThread::msleep(50);
     }

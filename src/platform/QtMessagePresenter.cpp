@@ -13,6 +13,9 @@ int QtMessagePresenter::show(const MessageBoxRequest& box) {
     QPointer<QMessageBox> guard = new QMessageBox(dialogOwner());
     QMessageBox& mb = *guard;
     mb.setWindowTitle(box.title);
+    // Texts carry paths and names from outside; Qt would take "<b>" in one of
+    // them for markup and show the path wrongly.
+    mb.setTextFormat(Qt::PlainText);
     mb.setText(box.text);
     mb.setWindowModality(Qt::ApplicationModal);
     const int icon = box.style & 0xF0;

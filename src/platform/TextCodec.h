@@ -27,7 +27,9 @@ Converter openCp932();
 // code of the "?" that the system would put in its place.
 std::int16_t cp932Code(char32_t character);
 
-enum class Encoding { Utf8, Cp932 };
+// UTF-16 files (recognised by their byte order mark) are turned into UTF-8
+// as they are read, so lines are always decoded as Utf8 or Cp932.
+enum class Encoding { Utf8, Cp932, Utf16Le, Utf16Be };
 
 // Tells whether a byte stream, fed in chunks of any size, is well-formed
 // UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).

@@ -4,18 +4,9 @@
 #include "app/ReportThenEnd.h"
 #include "platform/AppError.h"
 #include "store/FilePattern.h"
-#include "store/Schema.h"
 #include "store/StoreLocation.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QUuid>
-
 #include <sqlite3.h>
-
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -70,14 +61,6 @@ std::unique_ptr<Recordset> snapshot(Database& db, const QString& sql) {
     return std::make_unique<Recordset>(std::move(rows));
 }
 
-void replaceFile(const QString& from, const QString& to) {
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
-                            std::filesystem::path(to.toStdU16String()), ec);
-    if (ec)
-        throw AppError(ec.value(), QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(ec.message()), to));
-}
-
 } // namespace
 
 bool CJet::FileExist(const QString& argPathName) {
@@ -107,31 +90,11 @@ void CJet::Disconnect() {
     m_db.reset();
 }
 
-void CJet::CreateMDB() {
-    trapped(QStringLiteral("CJet.CreateMDB"), [this] {
+std::unique_ptr<StoreBuild> CJet::CreateMDB() {
+    return trapped(QStringLiteral("CJet.CreateMDB"), [this] {
         // A connection to the file being replaced would go on reading the old one.
         m_db.reset();
-        // The new store is built beside the old one and renamed over it, so the
-        // file is always either the old store or a complete new one: a store
-        // without its tables would fail at every start.
         StoreLocation::prepareFolderFor(gMdbPath);
-        const QFileInfo target(gMdbPath);
-        const QString temporary =
-            target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".") +
-            QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QStringLiteral(".tmp");
-        try {
-            {
-                Database db(temporary, Database::Mode::CreateNew);
-                db.execute(QStringLiteral("BEGIN"));
-                for (const QString& statement : Schema::createStatements())
-                    db.execute(statement);
-                db.execute(QStringLiteral("COMMIT"));
-            }
-            replaceFile(temporary, gMdbPath);
-        } catch (...) {
-            QFile::remove(temporary);
-            QFile::remove(temporary + QStringLiteral("-journal"));
-            throw;
-        }
+        return std::make_unique<StoreBuild>(gMdbPath);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 #include "store/Recordset.h"
+#include "store/StoreBuild.h"
 
 #include <QString>
 
@@ -22,8 +23,10 @@ public:
     Database& Connect();
     std::unique_ptr<Recordset> GetRecordset(const QString& argSource, std::int16_t argType);
     void Disconnect();
-    // Replaces the store with an empty one holding the four tables.
-    void CreateMDB();
+    // Starts a new store with the four tables under a temporary name beside
+    // the old one, which stays as it is until the build's commit renames the
+    // new one over it. Leaves no connection held.
+    [[nodiscard]] std::unique_ptr<StoreBuild> CreateMDB();
 
     bool isConnected() const { return m_db != nullptr; }
 

@@ -5,6 +5,10 @@
 
 #include <sqlite3.h>
 
+namespace {
+constexpr int BusyTimeoutMs = 3000;
+} // namespace
+
 void Database::Close::operator()(sqlite3* db) const {
     sqlite3_close_v2(db);
 }
@@ -13,7 +17,9 @@ void Database::Finalize::operator()(sqlite3_stmt* st) const {
 }
 
 Database::Database(const QString& path, Mode mode) {
-    int flags = mode == Mode::CreateNew ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
+    int flags = mode == Mode::CreateNew  ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                : mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
+                                         : SQLITE_OPEN_READWRITE;
     // One thread uses a connection at a time: no locking inside SQLite.
     flags |= SQLITE_OPEN_NOMUTEX;
     sqlite3* raw = nullptr;
@@ -25,6 +31,9 @@ Database::Database(const QString& path, Mode mode) {
         throw AppError(rc, message + QStringLiteral(": ") + path);
     }
     sqlite3_extended_result_codes(raw, 1);
+    // Another program may hold the store a moment (an older build writing
+    // it in place, a tool reading it): wait for it rather than fail at once.
+    sqlite3_busy_timeout(raw, BusyTimeoutMs);
     JapaneseCollation::registerOn(raw);
 }
 

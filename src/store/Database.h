@@ -19,9 +19,10 @@ public:
     using Handle = std::unique_ptr<sqlite3, Close>;
     using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
 
-    enum class Mode { OpenExisting, CreateNew };
+    enum class Mode { OpenExisting, CreateNew, ReadOnly };
 
-    // Opens an existing store (never creating one), or creates a new file.
+    // Opens an existing store (never creating one), or creates a new file;
+    // ReadOnly opens an existing file without ever writing to it.
     // Throws AppError with SQLite's result code and message.
     Database(const QString& path, Mode mode);
 

@@ -48,6 +48,12 @@ bool wildcardMatch(QStringView pattern, QStringView name) {
     return p == pattern.size();
 }
 
+bool isPlainFile(const QString& path) {
+    // Qt tells regular files from the rest: isFile() is false for devices,
+    // pipes and sockets, and the wildcard listing below leaves them out too.
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
 bool matchesAnyFile(const QString& pathPattern) {
     if (pathPattern.isEmpty() || pathPattern.contains(QChar(0)))
         return false;
@@ -61,7 +67,7 @@ bool matchesAnyFile(const QString& pathPattern) {
 
     const bool wild = pattern.contains(QLatin1Char('*')) || pattern.contains(QLatin1Char('?'));
     if (!wild)
-        return QFileInfo(pathPattern).isFile();
+        return isPlainFile(pathPattern);
 
     // "*.*" means every file on Windows, with or without a dot in its name.
     const bool everything = pattern == QLatin1String("*.*");

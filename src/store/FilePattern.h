@@ -8,4 +8,8 @@
 namespace FilePattern {
 bool matchesAnyFile(const QString& pathPattern);
 bool wildcardMatch(QStringView pattern, QStringView name);
+// The one rule for a file we read declarations from: a regular file (or a
+// link to one). Folders, devices, pipes and sockets are not: reading them
+// blocks, never ends, or means nothing.
+bool isPlainFile(const QString& path);
 } // namespace FilePattern

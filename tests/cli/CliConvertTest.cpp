@@ -1,8 +1,15 @@
 #include "support/TestSupport.h"
 
+#include "store/Database.h"
+#include "store/Schema.h"
+#include "store/StoreStamp.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -15,7 +22,10 @@ struct Result {
 Result cli(const QStringList& args) {
     QProcess p;
     p.start(QStringLiteral(VORQUEL_BIN_DIR "/vorquel-cli"), args);
-    p.waitForFinished(60000);
+    // A run that hangs (reading a pipe, a device) fails the case, not the suite.
+    if (!p.waitForFinished(20000))
+        p.kill();
+    p.waitForFinished();
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
@@ -63,7 +73,10 @@ TEST(CliConvert, UsageErrorsExitTwo) {
          {QStringList{QStringLiteral("convert")}, QStringList{QStringLiteral("frobnicate")},
           QStringList{QStringLiteral("convert"), QStringLiteral("a"), QStringLiteral("b")},
           QStringList{QStringLiteral("convert"), QStringLiteral("a"), QStringLiteral("--x")},
-          QStringList{QStringLiteral("convert"), QStringLiteral("a"), QStringLiteral("--store")}}) {
+          QStringList{QStringLiteral("convert"), QStringLiteral("a"), QStringLiteral("--store")},
+          // An empty store name is a slip, not the default store.
+          QStringList{QStringLiteral("convert"), QStringLiteral("a"), QStringLiteral("--store"), QString()},
+          QStringList{QStringLiteral("convert"), QStringLiteral("a"), QStringLiteral("--store=")}}) {
         const Result r = cli(args);
         EXPECT_EQ(r.exitCode, 2) << args.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("usage"))) << r.err.toStdString();
@@ -71,4 +84,113 @@ TEST(CliConvert, UsageErrorsExitTwo) {
     const Result help = cli({QStringLiteral("convert"), QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("convert SOURCE")));
+}
+
+namespace {
+
+void write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+const QByteArray Declarations = "Declare Sub Sleep Lib \"kernel32\" (ByVal ms As Long)\r\n";
+
+} // namespace
+
+TEST(CliConvert, OnlyADeclarationStoreOrANewPathIsReplaced) {
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("d.txt"));
+    write(source, Declarations);
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString foreign = dir.filePath(QStringLiteral("foreign.db"));
+    Database(foreign, Database::Mode::CreateNew).execute(QStringLiteral("CREATE TABLE Api(x)"));
+    // What an earlier build made: the four tables, without our mark.
+    const QString unmarked = dir.filePath(QStringLiteral("unmarked.mdb"));
+    {
+        Database db(unmarked, Database::Mode::CreateNew);
+        for (const QString& statement : Schema::createStatements())
+            db.execute(statement);
+    }
+    write(dir.filePath(QStringLiteral("empty.mdb")), QByteArray());
+    write(dir.filePath(QStringLiteral("other.txt")), "Declare Sub Other Lib \"k\" ()\r\n");
+
+    const struct {
+        const char* what;
+        QString store;
+        int exitCode;
+        const char* errContains;
+    } cases[] = {
+        {"a path not there yet", dir.filePath(QStringLiteral("new.mdb")), 0, ""},
+        {"a store of an earlier build", unmarked, 0, ""},
+        {"the source itself", source, 1, "same file"},
+        {"the source by another path", dir.path() + QStringLiteral("/./d.txt"), 1, "same file"},
+        {"another text file", dir.filePath(QStringLiteral("other.txt")), 1, "not a declaration store"},
+        {"an empty file", dir.filePath(QStringLiteral("empty.mdb")), 1, "not a declaration store"},
+        {"a database of some other program", foreign, 1, "not a declaration store"},
+        {"a device", QStringLiteral("/dev/null"), 1, "not a declaration store"},
+        {"a pipe", fifo, 1, "not a declaration store"},
+        {"a folder", dir.path(), 1, "not a declaration store"},
+    };
+    for (const auto& c : cases) {
+        const QFileInfo before(c.store);
+        const QByteArray bytes = before.isFile() ? bytesOf(c.store) : QByteArray();
+        const Result r = cli({QStringLiteral("convert"), source, QStringLiteral("--store"), c.store});
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.what << ": " << r.err.toStdString();
+        if (c.exitCode == 0) {
+            EXPECT_TRUE(StoreStamp::read(c.store).isOurs()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << c.what << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.errContains))) << c.what << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QFileInfo(c.store).fileName()))
+            << c.what << ": the message names the file";
+        const QFileInfo after(c.store);
+        EXPECT_EQ(after.isFile(), before.isFile()) << c.what;
+        EXPECT_EQ(after.isDir(), before.isDir()) << c.what;
+        if (before.isFile()) {
+            EXPECT_EQ(bytesOf(c.store), bytes) << c.what;
+        }
+    }
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+}
+
+TEST(CliConvert, ASourceThatIsNoFileOrHoldsNoDeclarationKeepsTheStore) {
+    QTemporaryDir dir;
+    const QString store = dir.filePath(QStringLiteral("s.mdb"));
+    const QString source = dir.filePath(QStringLiteral("d.txt"));
+    write(source, Declarations);
+    ASSERT_EQ(cli({QStringLiteral("convert"), source, QStringLiteral("--store"), store}).exitCode, 0);
+    const QByteArray before = bytesOf(store);
+
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    QByteArray picture("GIF89a");
+    for (int i = 0; i < 2000; ++i)
+        picture.append(static_cast<char>(i * 131 % 256));
+    const QString pictureFile = dir.filePath(QStringLiteral("p.gif"));
+    write(pictureFile, picture);
+    const QString comments = dir.filePath(QStringLiteral("c.txt"));
+    write(comments, "' only a comment\r\n\r\n");
+
+    const struct {
+        const char* what;
+        QString source;
+        const char* errContains;
+    } cases[] = {
+        {"an endless device", QStringLiteral("/dev/zero"), "(75)"},
+        {"a pipe nobody writes", fifo, "(75)"},
+        {"a folder", dir.path(), "(75)"},
+        {"a picture", pictureFile, "宣言が見つかりませんでした"},
+        {"nothing but comments", comments, "宣言が見つかりませんでした"},
+    };
+    for (const auto& c : cases) {
+        const Result r = cli({QStringLiteral("convert"), c.source, QStringLiteral("--store"), store});
+        EXPECT_EQ(r.exitCode, 1) << c.what;
+        EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << c.what << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.errContains)))
+            << c.what << ": " << r.err.toStdString();
+        EXPECT_EQ(bytesOf(store), before) << c.what;
+    }
 }

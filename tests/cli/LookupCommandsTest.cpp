@@ -1,7 +1,12 @@
 #include "../browser/BrowserFixture.h"
 
+#include "cli/TerminalText.h"
+#include "store/Database.h"
+
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +99,102 @@ TEST_F(Commands, UnusableStoreGivesOneLine) {
             EXPECT_TRUE(o.err.contains(QFile::encodeName(store))) << o.err.toStdString();
         }
     }
+}
+
+// A store of the four tables without our column checks, as another tool or a
+// damaged file may hold them.
+void writeLooseStore(const QString& path, const QString& idLiteral) {
+    Database db(path, Database::Mode::CreateNew);
+    for (const char* table : {"Api", "Const", "Type"})
+        db.execute(
+            QStringLiteral("CREATE TABLE %1(ID, IDKid, Prefix, Name, Define)").arg(QLatin1String(table)));
+    db.execute(QStringLiteral("CREATE TABLE TypeItem(ID, IDParent, Define)"));
+    db.execute(
+        QStringLiteral("INSERT INTO Api VALUES (%1, 1, 65, 'abort', 'Declare Function abort Lib \"c\" ()')")
+            .arg(idLiteral));
+}
+
+TEST_F(Commands, IdsTheListCannotHoldGiveOneLine) {
+    for (const char* id : {"'abc'", "4294967296", "-2147483649", "x'00'"}) {
+        const QString store =
+            folder() + QStringLiteral("/loose%1.mdb").arg(QString::number(qHash(QLatin1String(id))));
+        writeLooseStore(store, QLatin1String(id));
+        for (const QStringList& arguments : {QStringList{"list", "0", "A"}, QStringList{"show", "abort"}}) {
+            const Outcome o = run(arguments, store);
+            EXPECT_EQ(o.exitCode, 1) << id << " " << arguments.front().toStdString();
+            EXPECT_EQ(o.out, QByteArray()) << id;
+            EXPECT_EQ(o.err.count('\n'), 1) << id << ": " << o.err.toStdString();
+        }
+    }
+}
+
+TEST_F(Commands, ALockedStoreIsWaitedForAndThenSaidToBeLocked) {
+    buildStore();
+    Database holder(gMdbPath, Database::Mode::OpenExisting);
+    holder.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    // Held for the whole wait: the one line says what is wrong.
+    Outcome o = run({"list", "0", "A"}, gMdbPath);
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_EQ(o.err.count('\n'), 1) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains("database is locked")) << o.err.toStdString();
+    EXPECT_FALSE(o.err.contains("not a declaration store")) << o.err.toStdString();
+
+    // Let go during the wait: the reader goes on as if nothing happened.
+    QProcess p;
+    p.start(QStringLiteral(VORQUEL_BIN_DIR "/vorquel-cli"),
+            {QStringLiteral("list"), QStringLiteral("0"), QStringLiteral("A"), QStringLiteral("--store"),
+             gMdbPath});
+    ASSERT_TRUE(p.waitForStarted());
+    QThread::msleep(500);
+    holder.execute(QStringLiteral("COMMIT"));
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.readAllStandardOutput(), QByteArray("abort\nAddAtom\nArc\n"));
+}
+
+TEST(TerminalText, ControlsAreShownEscapedExceptOurLineEndsAndAMembersTab) {
+    const struct {
+        QString text;
+        bool keepLeadingTab;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("plain \\ text\n"), false, QStringLiteral("plain \\ text\n")},
+        {QStringLiteral("a\x1b[2Jb\n"), false, QStringLiteral("a\\x1B[2Jb\n")},
+        {QStringLiteral("\x7f\u0085\x01\n"), false, QStringLiteral("\\x7F\\x85\\x01\n")},
+        {QStringLiteral("evil\u202Etxt.exe\u2066\n"), false, QStringLiteral("evil\\u202Etxt.exe\\u2066\n")},
+        {QStringLiteral("\tx As Long\r\n\ty\tz\r\n"), true, QStringLiteral("\tx As Long\r\n\ty\\x09z\r\n")},
+        {QStringLiteral("\t\tdouble\n"), true, QStringLiteral("\t\\x09double\n")},
+        {QStringLiteral("\tname\n"), false, QStringLiteral("\\x09name\n")},
+        {QStringLiteral("日本語のままで\n"), false, QStringLiteral("日本語のままで\n")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TerminalText::escapeControls(c.text, c.keepLeadingTab), c.shown) << c.text.toStdString();
+}
+
+TEST_F(Commands, NamesWithControlsAreEscapedOnATerminalAndExactInAPipe) {
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        GTEST_FAIL() << "the terminal case needs 'script' (util-linux)";
+    buildStore("Declare Function E\x1b]0;owned\x07x Lib \"k\" ()\r\nType E\xe2\x80\xaeT\r\n\tx\x1b[2J As "
+               "Long\r\nEnd Type\r\n");
+    const Outcome piped = run({"list", "0", "E"}, gMdbPath);
+    EXPECT_EQ(piped.out, QByteArray("E\x1b]0;owned\x07x\n"));
+
+    auto onTerminal = [&](const QString& command) {
+        QProcess p;
+        p.start(QStringLiteral("script"), {QStringLiteral("-qec"),
+                                           QStringLiteral(VORQUEL_BIN_DIR "/vorquel-cli ") + command +
+                                               QStringLiteral(" --store '") + gMdbPath + QLatin1Char('\''),
+                                           QStringLiteral("/dev/null")});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return p.readAllStandardOutput();
+    };
+    const QByteArray listed = onTerminal(QStringLiteral("list 0 E"));
+    EXPECT_TRUE(listed.contains("E\\x1B]0;owned\\x07x")) << listed.toStdString();
+    EXPECT_FALSE(listed.contains('\x1b'));
+    const QByteArray shown = onTerminal(QString::fromUtf8("show --category types E\xe2\x80\xaeT"));
+    EXPECT_TRUE(shown.contains("Type E\\u202ET")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("\tx\\x1B[2J As Long")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains('\x1b'));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/TextCodec.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -179,7 +180,8 @@ TEST_F(Conversion, SkippedLinesAreReportedByReason) {
     };
     for (const auto& c : cases) {
         boxes().boxes.clear();
-        const ConversionRun run = convert(c.source);
+        // One line that is stored, so that the run keeps its store.
+        const ConversionRun run = convert(c.source + "Public Const KEEP = 1\n");
         for (std::size_t reason = 0; reason < 3; ++reason)
             EXPECT_EQ(run.skipped[reason].count, c.counts[reason]) << c.what << ", reason " << reason;
         if (c.message.isEmpty()) {
@@ -236,11 +238,71 @@ TEST_F(Conversion, EncodingsAndLineEnds) {
     EXPECT_EQ(rows(QStringLiteral("Const")).size(), 2);
 }
 
-TEST_F(Conversion, EmptySourceGivesFourEmptyTables) {
-    const ConversionRun run = convert(QByteArray());
-    EXPECT_TRUE(run.Converted);
-    for (const char* t : {"Api", "Const", "Type", "TypeItem"})
-        EXPECT_TRUE(rows(QLatin1String(t)).isEmpty()) << t;
+TEST_F(Conversion, ASourceWithoutDeclarationsKeepsTheStoreAndSaysSo) {
+    QByteArray picture("\x89PNG\r\n\x1a\n", 8);
+    for (int i = 0; i < 3000; ++i)
+        picture.append(static_cast<char>((i * 7919 + 13) % 256));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"comments and blank lines", "' nothing here\r\n\r\n   ' still nothing\r\nEnd Type\r\n"},
+        {"a picture", picture},
+        {"only lines too long to store", "Declare Function " + QByteArray(300, 'x') + "\r\n"},
+    };
+    for (bool hadStore : {true, false}) {
+        for (const auto& c : cases) {
+            QFile::remove(gMdbPath);
+            if (hadStore)
+                convert("Public Const KEEP = 1\r\n");
+            const QByteArray before = storeBytes();
+            boxes().boxes.clear();
+            const ConversionRun run = convert(c.bytes);
+            EXPECT_FALSE(run.Converted) << c.what;
+            EXPECT_TRUE(run.nothingFound) << c.what;
+            ASSERT_FALSE(boxes().boxes.empty()) << c.what;
+            EXPECT_EQ(boxes().boxes.back().text, ConversionRun::NothingFoundMessage) << c.what;
+            EXPECT_EQ(boxes().boxes.back().style, 64) << c.what;
+            EXPECT_EQ(storeBytes(), before) << c.what;
+            EXPECT_EQ(QFileInfo::exists(gMdbPath), hadStore) << c.what;
+            EXPECT_EQ(QDir(folder()).entryList({QStringLiteral(".Vorquel*")}, QDir::Files | QDir::Hidden),
+                      QStringList())
+                << c.what;
+        }
+    }
+}
+
+TEST_F(Conversion, Utf16FilesConvertAsTheirUtf8Twins) {
+    // Characters beyond the 16-bit plane take two UTF-16 units; with this
+    // many of them some pair straddles the reader's 64 KiB chunks.
+    QString text =
+        QStringLiteral("Declare Function Ａｂｃ Lib \"k\" () As Long\r\nType T\r\n\tx As Long\r\nEnd "
+                       "Type\r\n");
+    for (int i = 0; i < 900; ++i)
+        text += QStringLiteral("Public Const K%1 = \"%2\"\n")
+                    .arg(i)
+                    .arg(QString::fromUcs4(U"𠀋𩸽", 2).repeated(20));
+    convert(text.toUtf8());
+    const QStringList api = rows(QStringLiteral("Api")), constants = rows(QStringLiteral("Const")),
+                      members = rows(QStringLiteral("TypeItem"));
+    ASSERT_EQ(constants.size(), 900);
+
+    auto utf16 = [](const QString& t, bool little) {
+        QByteArray out(little ? "\xFF\xFE" : "\xFE\xFF", 2);
+        for (QChar c : t) {
+            const char hi = static_cast<char>(c.unicode() >> 8), lo = static_cast<char>(c.unicode() & 0xFF);
+            out.append(little ? lo : hi).append(little ? hi : lo);
+        }
+        return out;
+    };
+    for (bool little : {true, false}) {
+        const ConversionRun run = convert(utf16(text, little));
+        EXPECT_TRUE(run.Converted) << little;
+        EXPECT_EQ(rows(QStringLiteral("Api")), api) << little;
+        EXPECT_EQ(rows(QStringLiteral("Const")), constants) << little;
+        EXPECT_EQ(rows(QStringLiteral("TypeItem")), members) << little;
+    }
 }
 
 TEST_F(Conversion, ASourceThatCannotBeOpenedLeavesTheStoreAlone) {

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using ModalDriver::whenModal;
@@ -214,6 +216,42 @@ TEST_F(ConverterDialog, ASourceThatPassesTheCheckButWillNotOpenKeepsTheDialogOpe
     });
     EXPECT_FALSE(converted);
     EXPECT_EQ(storeBytes(), StoreBefore);
+}
+
+TEST_F(ConverterDialog, ASourceWithoutDeclarationsKeepsTheStoreAndTheDialogOpen) {
+    putStore();
+    const QString source =
+        writeFile(QStringLiteral("絵.png"), QByteArrayLiteral("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"));
+    const bool converted = convertWith([&](frmConvert* form) {
+        textBox(form)->setText(source);
+        QTest::mouseClick(button(form, 1), Qt::LeftButton);
+        EXPECT_EQ(boxTexts(), std::vector<QString>{ConversionRun::NothingFoundMessage});
+        EXPECT_EQ(boxes().boxes.front().style, 64);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(form->Converted());
+        EXPECT_EQ(QApplication::focusWidget(), textBox(form));
+        button(form, 2)->click();
+    });
+    EXPECT_FALSE(converted);
+    EXPECT_EQ(storeBytes(), StoreBefore);
+}
+
+TEST_F(ConverterDialog, DevicesAndPipesAreRefusedAsTheCommandLineRefusesThem) {
+    putStore();
+    const QString fifo = folder() + QStringLiteral("/pipe.txt");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    for (const QString& typed : {QStringLiteral("/dev/zero"), fifo}) {
+        boxes().boxes.clear();
+        const bool converted = convertWith([&](frmConvert* form) {
+            textBox(form)->setText(typed);
+            button(form, 1)->click();
+            EXPECT_EQ(boxTexts(), std::vector<QString>{MissingMessage}) << typed.toStdString();
+            EXPECT_TRUE(form->isVisible());
+            button(form, 2)->click();
+        });
+        EXPECT_FALSE(converted);
+        EXPECT_EQ(storeBytes(), StoreBefore);
+    }
 }
 
 TEST_F(ConverterDialog, BlanksAreTestedAsTypedAndTrimmedOnLeavingTheTextBox) {

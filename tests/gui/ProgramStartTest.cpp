@@ -4,6 +4,7 @@
 #include "platform/LastActiveWindow.h"
 #include "winutil/CWindow.h"
 #include "platform/AppError.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +25,9 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -95,31 +100,123 @@ TEST_F(InstanceLinkTest, StartsAtTheSameMomentGiveExactlyOneWinner) {
     EXPECT_EQ(winners, 1);
 }
 
-TEST_F(InstanceLinkTest, LeftoversOfACrashedInstanceDoNotLockTheUserOut) {
-    // A lock naming a process that has ended, and the socket file it left.
-    QProcess gone;
-    gone.start(QStringLiteral("true"), {});
-    ASSERT_TRUE(gone.waitForFinished());
-    const qint64 deadPid = gone.processId() ? gone.processId() : 999999;
+// Only a live instance turns a start away. Before, a lock naming any live
+// process, or one that could not be read, turned every start into a hand-over
+// to nobody: no window, at every start.
+struct LockLeftover {
+    const char* name;
+    QByteArray (*bytes)();
+};
+
+class LeftoverLock : public InstanceLinkTest, public ::testing::WithParamInterface<LockLeftover> {};
+
+TEST_P(LeftoverLock, DoesNotLockTheUserOut) {
     {
         InstanceLink crashed(folder());
         ASSERT_TRUE(crashed.claim());
     }
-    const QString lockPath = QDir(folder()).filePath(QStringLiteral("vorquel-%1.lock").arg(::getuid()));
-    QFile lock(lockPath);
-    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    lock.write(QByteArray::number(deadPid) + "\nvorquel\n\n");
+    QFile lock(QDir(folder()).filePath(QStringLiteral("vorquel-%1.lock").arg(::getuid())));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    lock.write(GetParam().bytes());
     lock.close();
+    // And the socket file a crash leaves behind.
     QFile leftover(InstanceLink::socketPath(folder()));
     ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
     leftover.close();
 
     InstanceLink next(folder());
     ASSERT_TRUE(next.claim());
+    EXPECT_EQ(next.problem(), QString());
     std::atomic<int> handOvers = 0;
-    next.listen(QStringLiteral("Vorquel"), [&] { ++handOvers; });
+    ASSERT_TRUE(next.listen(QStringLiteral("Vorquel"), [&] { ++handOvers; }));
     handOverWhileServing(QStringLiteral("Vorquel"), handOvers);
     EXPECT_EQ(handOvers, 1);
+}
+
+QByteArray deadProcess() {
+    QProcess gone;
+    gone.start(QStringLiteral("true"), {});
+    gone.waitForFinished();
+    return QByteArray::number(gone.processId() ? gone.processId() : 999999) + "\nvorquel\n\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Leftovers, LeftoverLock,
+                         ::testing::Values(LockLeftover{"DeadProcess", deadProcess},
+                                           // A process that lives, but holds no lock: this very test.
+                                           LockLeftover{"LiveProcess",
+                                                        [] {
+                                                            return QByteArray::number(
+                                                                       QCoreApplication::applicationPid()) +
+                                                                   "\ngui_program_start\n" +
+                                                                   QSysInfo::machineHostName().toUtf8() +
+                                                                   "\n";
+                                                        }},
+                                           LockLeftover{"FirstProcess",
+                                                        [] {
+                                                            return QByteArray("1\ninit\n\n");
+                                                        }},
+                                           LockLeftover{"RandomBytes",
+                                                        [] {
+                                                            return QByteArray("\x8f\x02zz\xff\0\x13", 7);
+                                                        }},
+                                           LockLeftover{"Empty",
+                                                        [] {
+                                                            return QByteArray();
+                                                        }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A lock that cannot be used makes this start the one instance, without the
+// hand-over, and says why; it never makes every start end unseen.
+struct UnusableLock {
+    const char* name;
+    // Spoils the folder; returns the folder the link is given.
+    QString (*spoil)(const QString& folder);
+};
+
+class LockThatCannotBeUsed : public InstanceLinkTest, public ::testing::WithParamInterface<UnusableLock> {};
+
+TEST_P(LockThatCannotBeUsed, EveryStartRunsAndSaysWhy) {
+    const QString given = GetParam().spoil(folder());
+    InstanceLink first(given);
+    EXPECT_TRUE(first.claim());
+    EXPECT_FALSE(first.listen(QStringLiteral("Vorquel"), [] {}));
+    EXPECT_FALSE(first.problem().isEmpty());
+    InstanceLink second(given);
+    EXPECT_TRUE(second.claim()) << "a start turned away by a lock nobody holds";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spoilt, LockThatCannotBeUsed,
+    ::testing::Values(UnusableLock{"NoPrivateFolder",
+                                   [](const QString&) {
+                                       return QString();
+                                   }},
+                      UnusableLock{"FolderWhereTheLockBelongs",
+                                   [](const QString& folder) {
+                                       QDir(folder).mkdir(QStringLiteral("vorquel-%1.lock").arg(::getuid()));
+                                       return folder;
+                                   }},
+                      UnusableLock{"LinkWhereTheLockBelongs",
+                                   [](const QString& folder) {
+                                       QFile::link(QStringLiteral("/dev/null"),
+                                                   QDir(folder).filePath(
+                                                       QStringLiteral("vorquel-%1.lock").arg(::getuid())));
+                                       return folder;
+                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Permissions bind only a user other than root.
+TEST_F(InstanceLinkTest, AFolderThatCannotBeWrittenLetsEveryStartRun) {
+    if (TestSupport::reranAsUnprivileged())
+        return;
+    ASSERT_NE(::geteuid(), 0u);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0500), 0);
+    InstanceLink first(folder());
+    EXPECT_TRUE(first.claim());
+    EXPECT_TRUE(first.problem().contains(QStringLiteral("lock"))) << first.problem().toStdString();
+    InstanceLink second(folder());
+    EXPECT_TRUE(second.claim());
+    ::chmod(QFile::encodeName(folder()).constData(), 0700);
 }
 
 TEST_F(InstanceLinkTest, OnlyAHandOverNamingOurTitleIsObeyed) {

@@ -3,6 +3,7 @@
 # - a second start hands over to the first and ends without ever showing a
 #   window, and the first comes to the front and keeps running;
 # - two starts at the same moment leave exactly one program running;
+# - a lock that cannot be used still lets the program start;
 # - the text of Copy outlives the program: when it ends, the clipboard goes
 #   to the desktop's clipboard manager (here a stand-in that records it).
 #
@@ -158,6 +159,21 @@ kill "$a" "$b" 2>/dev/null
 wait "$a" "$b" 2>/dev/null
 [ "$running" -eq 1 ] || fail "$running programs running after two starts at once"
 echo "two starts at once left one program running"
+
+# A lock that cannot be used (a folder stands where the lock file belongs)
+# does not turn the start away: the program runs, and says once on stderr why
+# later starts will not find it.
+lock="$work/run/vorquel-$(id -u).lock"
+rm -f "$lock"
+mkdir "$lock"
+"$work/bin/vorquel" 2>"$work/alone.err" &
+alone=$!
+main_window "$alone" >/dev/null || fail "a start with an unusable lock shows no main window"
+kill "$alone"
+wait "$alone" 2>/dev/null
+rmdir "$lock"
+[ "$(grep -c '^vorquel: ' "$work/alone.err")" -eq 1 ] || fail "stderr of a start without the lock: $(cat "$work/alone.err")"
+echo "a start with an unusable lock ran and said so once"
 
 keeper=${3:-}
 if [ -z "$keeper" ]; then

@@ -6,6 +6,7 @@
 #include "platform/QtMousePointer.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -88,6 +89,25 @@ TEST_F(RealBoxes, NotesAndErrorsHaveOneButtonAndTheirIcon) {
     Messages::presenter().show({16, QStringLiteral("Vorquel"), QStringLiteral("実行時エラー '5':")});
     EXPECT_EQ(stop.icon, QMessageBox::Critical);
     EXPECT_EQ(stop.buttons, 1);
+}
+
+// A path may hold anything a folder name may: it is shown as written.
+TEST_F(RealBoxes, TextThatLooksLikeMarkupIsShownAsWritten) {
+    const QString text = QStringLiteral("/home/u/<b>x</b>&amp;<br>/Vorquel.mdb");
+    QString shown;
+    Qt::TextFormat format = Qt::RichText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        shown = label->text();
+        format = label->textFormat();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    gMsg.Information(text);
+    EXPECT_EQ(shown, text);
+    EXPECT_EQ(format, Qt::PlainText);
 }
 
 TEST_F(RealBoxes, TheHourglassMakesWayForTheBoxAndComesBack) {

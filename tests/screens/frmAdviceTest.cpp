@@ -11,8 +11,12 @@
 #include "screens/frmAdvice.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -121,6 +125,27 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingCase{"tRUE", true, true, true, "tRUE"},
                       // Not a Boolean text: taken as no setting instead of ending the program.
                       SettingCase{"Perhaps", true, true, true, "True"}));
+
+// Before, the start ended with a system-error report, at every start.
+TEST_F(TipsDialog, ADamagedSettingsFileIsAFirstRunNotAnError) {
+    const QString file =
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Vorquel", "Vorquel").fileName();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(32, '\0'));
+    }
+    bool ticked = false;
+    const bool shown = open(true, [&](frmAdvice& d) {
+        ticked = d.chk0010->isChecked();
+        d.close();
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(ticked);
+    EXPECT_EQ(stored(), QStringLiteral("True"));
+    EXPECT_TRUE(boxes().boxes.empty());
+}
 
 TEST_F(TipsDialog, OnlyTheCloseButtonAndEscSave) {
     struct Case {

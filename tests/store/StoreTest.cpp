@@ -2,11 +2,13 @@
 #include "platform/AppError.h"
 #include "platform/ProgramEnd.h"
 #include "store/Database.h"
+#include "store/StoreStamp.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <unistd.h>
 
@@ -84,7 +86,7 @@ TEST_F(Store, FileExistTakesWindowsWildcardsInTheLastComponentOnly) {
 }
 
 TEST_F(Store, CreateMDBMakesTheFourTablesAndConnectReusesOneConnection) {
-    gJet.CreateMDB();
+    gJet.CreateMDB()->commit();
     EXPECT_FALSE(gJet.isConnected());
     Database& first = gJet.Connect();
     Database& second = gJet.Connect();
@@ -104,7 +106,7 @@ TEST_F(Store, CreateMDBMakesTheFourTablesAndConnectReusesOneConnection) {
 
 TEST_F(Store, CreateMDBReplacesAnOldFileWhole) {
     writeFile(QStringLiteral("Vorquel.mdb"), QByteArray(5000, 'z'));
-    gJet.CreateMDB();
+    gJet.CreateMDB()->commit();
     gJet.Connect();
     EXPECT_EQ(gJet.GetRecordset(QStringLiteral("SELECT COUNT(*) FROM Api"), 4)->Fields(0).toInt(), 0);
 }
@@ -153,19 +155,19 @@ TEST_F(Store, QueriesThatCannotRunAreReportedAsGetRecordset) {
 TEST_F(Store, CreateMDBThatCannotWriteIsReportedAndKeepsTheOldStore) {
     // The store's place is taken by a folder: nothing can be renamed onto it.
     QDir(folder()).mkdir(QStringLiteral("Vorquel.mdb"));
-    expectReportedEnd([] { gJet.CreateMDB(); }, QStringLiteral("CJet.CreateMDB"));
+    expectReportedEnd([] { (void)gJet.CreateMDB(); }, QStringLiteral("CJet.CreateMDB"));
     EXPECT_TRUE(QFileInfo(gMdbPath).isDir());
 
     gMdbPath = folder() + QStringLiteral("/no/such/folder/Vorquel.mdb");
-    expectReportedEnd([] { gJet.CreateMDB(); }, QStringLiteral("CJet.CreateMDB"));
+    expectReportedEnd([] { (void)gJet.CreateMDB(); }, QStringLiteral("CJet.CreateMDB"));
 
     if (geteuid() != 0) { // root writes into read-only folders anyway
         gMdbPath = folder() + QStringLiteral("/ro/Vorquel.mdb");
         QDir(folder()).mkdir(QStringLiteral("ro"));
-        gJet.CreateMDB();
+        gJet.CreateMDB()->commit();
         QFile::setPermissions(folder() + QStringLiteral("/ro"),
                               QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        expectReportedEnd([] { gJet.CreateMDB(); }, QStringLiteral("CJet.CreateMDB"));
+        expectReportedEnd([] { (void)gJet.CreateMDB(); }, QStringLiteral("CJet.CreateMDB"));
         QFile::setPermissions(folder() + QStringLiteral("/ro"),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         gJet.Connect();
@@ -174,7 +176,7 @@ TEST_F(Store, CreateMDBThatCannotWriteIsReportedAndKeepsTheOldStore) {
 }
 
 TEST_F(Store, NamesSortByJapaneseRulesAndFieldsKeepTheirWidths) {
-    gJet.CreateMDB();
+    gJet.CreateMDB()->commit();
     Database& db = gJet.Connect();
     TableRecordset api(db, QStringLiteral("Api"));
     int id = 0;
@@ -214,4 +216,147 @@ TEST_F(Store, NamesSortByJapaneseRulesAndFieldsKeepTheirWidths) {
     EXPECT_EQ(names(QStringLiteral("SELECT DISTINCT ID, Name FROM Api WHERE Prefix = 65 ORDER BY Name")),
               (QStringList{QStringLiteral("ab"), QStringLiteral("Ab"), QStringLiteral("AC"),
                            QStringLiteral("ad")}));
+}
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList hiddenFiles(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+TEST_F(Store, EveryBuildIsMarkedAsOursWithANewGeneration) {
+    gJet.CreateMDB()->commit();
+    const StoreStamp first = StoreStamp::read(gMdbPath);
+    EXPECT_TRUE(first.isOurs());
+    EXPECT_NE(first.generation, 0u);
+    EXPECT_TRUE(first.sameStoreAs(StoreStamp::read(gMdbPath)));
+    gJet.CreateMDB()->commit();
+    const StoreStamp second = StoreStamp::read(gMdbPath);
+    EXPECT_TRUE(second.isOurs());
+    EXPECT_NE(second.generation, first.generation);
+    EXPECT_FALSE(second.sameStoreAs(first));
+
+    // A store of an earlier build has no mark: told apart by size and time.
+    const QString old = folder() + QStringLiteral("/old.mdb");
+    Database(old, Database::Mode::CreateNew).execute(QStringLiteral("CREATE TABLE Api(ID)"));
+    const StoreStamp unmarked = StoreStamp::read(old);
+    EXPECT_TRUE(unmarked.isSqlite);
+    EXPECT_FALSE(unmarked.isOurs());
+    EXPECT_TRUE(unmarked.sameStoreAs(StoreStamp::read(old)));
+    EXPECT_FALSE(StoreStamp::read(folder() + QStringLiteral("/missing.mdb")).exists);
+}
+
+TEST_F(Store, ABuildThatIsNotCommittedLeavesTheOldStoreAsItWas) {
+    gJet.CreateMDB()->commit();
+    const QByteArray before = bytesOf(gMdbPath);
+    {
+        std::unique_ptr<StoreBuild> build = gJet.CreateMDB();
+        TableRecordset api(build->database(), QStringLiteral("Api"));
+        api.AddNew();
+        api.Fields(QStringLiteral("ID")) = 1;
+        api.Fields(QStringLiteral("IDKid")) = 1;
+        api.Update();
+        EXPECT_EQ(hiddenFiles(folder()).size(), 1u); // the build's own file, beside the store
+        EXPECT_EQ(bytesOf(gMdbPath), before);
+    }
+    EXPECT_EQ(bytesOf(gMdbPath), before);
+    EXPECT_EQ(hiddenFiles(folder()), QStringList());
+
+    // A failing step: the error names the store, never the temporary file,
+    // and that file is gone before the report is shown.
+    std::unique_ptr<StoreBuild> build = gJet.CreateMDB();
+    try {
+        build->fill([&] { build->database().execute(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)")); });
+        ADD_FAILURE() << "the step should have failed";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.description.endsWith(gMdbPath)) << e.description.toStdString();
+        EXPECT_FALSE(e.description.contains(QStringLiteral(".tmp"))) << e.description.toStdString();
+    }
+    EXPECT_EQ(hiddenFiles(folder()), QStringList());
+    EXPECT_EQ(bytesOf(gMdbPath), before);
+}
+
+TEST_F(Store, LeftoversOfKilledRunsGoButALiveRunsFileStays) {
+    const QStringList ours = {QStringLiteral(".Vorquel.mdb.0123abcd.tmp"),
+                              QStringLiteral(".Vorquel.mdb.ffffffff.tmp")};
+    const QStringList others = {
+        QStringLiteral(".Vorquel.mdb.0123ABCD.tmp"), // not a name we make
+        QStringLiteral(".Vorquel.mdb.0123abc.tmp"),          QStringLiteral(".Vorquel.mdb.0123abcde.tmp"),
+        QStringLiteral(".Other.mdb.0123abcd.tmp"),           QStringLiteral("Vorquel.mdb.0123abcd.tmp"),
+        QStringLiteral(".Vorquel.mdb.0123abcd.tmp-journal"),
+    };
+    for (const QString& name : ours + others)
+        writeFile(name, "leftover");
+    std::unique_ptr<StoreBuild> live = gJet.CreateMDB();
+    QStringList expected = others.filter(QRegularExpression(QStringLiteral("^\\.")));
+    expected << hiddenFiles(folder()).filter(
+        QRegularExpression(QStringLiteral("^\\.Vorquel\\.mdb\\.[0-9a-f]{8}\\.tmp$")));
+    ASSERT_EQ(expected.size(), others.size()) << "the live build's file";
+
+    // A second run at the same moment removes nothing of the first one's.
+    gJet.CreateMDB()->commit();
+    expected.sort();
+    QStringList left = hiddenFiles(folder());
+    left.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_TRUE(QFileInfo::exists(folder() + QStringLiteral("/Vorquel.mdb.0123abcd.tmp")));
+    live->commit();
+    EXPECT_TRUE(StoreStamp::read(gMdbPath).isOurs());
+}
+
+TEST_F(Store, TheNewStoreKeepsTheOldOnesModeAndGroupAndALinkStaysALink) {
+    gJet.CreateMDB()->commit();
+    const struct {
+        QFileDevice::Permissions permissions;
+    } modes[] = {
+        {QFileDevice::ReadOwner | QFileDevice::WriteOwner},
+        {QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup},
+        {QFileDevice::WriteOther | QFileDevice::ReadOther | QFileDevice::ReadOwner}};
+    for (const auto& m : modes) {
+        ASSERT_TRUE(QFile::setPermissions(gMdbPath, m.permissions));
+        if (geteuid() == 0) { // any group will do for root; 65534 is the usual "nogroup"
+            ASSERT_EQ(chown(QFile::encodeName(gMdbPath).constData(), static_cast<uid_t>(-1), 65534), 0);
+        }
+        const QFileInfo before(gMdbPath);
+        gJet.CreateMDB()->commit();
+        const QFileInfo after(gMdbPath);
+        EXPECT_EQ(after.permissions() & 0x7077, before.permissions() & 0x7077); // owner, group, others
+        EXPECT_EQ(after.groupId(), before.groupId());
+    }
+
+    // The link's target gets the new store, in the target's folder.
+    QDir(folder()).mkdir(QStringLiteral("real"));
+    const QString target = folder() + QStringLiteral("/real/store.mdb");
+    ASSERT_TRUE(QFile::link(target, folder() + QStringLiteral("/link.mdb")));
+    gMdbPath = folder() + QStringLiteral("/link.mdb");
+    for (int round = 0; round < 2; ++round) { // first with a dangling link, then over a store
+        gJet.CreateMDB()->commit();
+        EXPECT_TRUE(QFileInfo(gMdbPath).isSymLink());
+        EXPECT_TRUE(StoreStamp::read(target).isOurs());
+    }
+}
+
+TEST_F(Store, AStoreMarkedReadOnlyOrAFolderInItsPlaceIsNotReplaced) {
+    // Judged by the mode bits alone: root could write the file, but the user
+    // marked it read-only on purpose.
+    gJet.CreateMDB()->commit();
+    const QByteArray before = bytesOf(gMdbPath);
+    for (QFileDevice::Permissions p :
+         {QFileDevice::Permissions(QFileDevice::ReadOwner),
+          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+          QFileDevice::Permissions()}) {
+        ASSERT_TRUE(QFile::setPermissions(gMdbPath, p));
+        expectReportedEnd([] { (void)gJet.CreateMDB(); }, QStringLiteral("CJet.CreateMDB"));
+        EXPECT_TRUE(boxes().boxes.back().text.contains(gMdbPath));
+        QFile::setPermissions(gMdbPath, QFileDevice::ReadOwner);
+        EXPECT_EQ(bytesOf(gMdbPath), before);
+        EXPECT_EQ(hiddenFiles(folder()), QStringList());
+    }
 }

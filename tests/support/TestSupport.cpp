@@ -6,7 +6,12 @@
 #include "platform/MousePointer.h"
 #include "platform/ProgramEnd.h"
 
+#include <QFileInfo>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace TestSupport {
 
@@ -52,6 +57,40 @@ QString ProgramFixture::writeFile(const QString& name, const QByteArray& bytes) 
 
 QString sharedDeclarationFile() {
     return QStringLiteral(VORQUEL_SHARED_DATA "/win32api_vb6.txt");
+}
+
+bool reranAsUnprivileged() {
+    if (::geteuid() != 0)
+        return false;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QString name =
+        QString::fromUtf8(test->test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(test->name());
+    QTemporaryDir home;
+    EXPECT_TRUE(home.isValid());
+    // The child's home must be its own, or it could not make its folders there.
+    EXPECT_EQ(::chown(QFile::encodeName(home.path()).constData(), 65534, 65534), 0);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList args{QStringLiteral("--reuid=nobody"),
+                     QStringLiteral("--regid=nogroup"),
+                     QStringLiteral("--clear-groups"),
+                     QStringLiteral("env"),
+                     QStringLiteral("HOME=") + home.path(),
+                     QStringLiteral("XDG_RUNTIME_DIR="),
+                     QStringLiteral("XDG_CONFIG_HOME="),
+                     QStringLiteral("XDG_CACHE_HOME="),
+                     QStringLiteral("TMPDIR=") + home.path(),
+                     QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                     QStringLiteral("--gtest_filter=") + name};
+    child.start(QStringLiteral("setpriv"), args);
+    const bool finished = child.waitForFinished(120000);
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_TRUE(finished) << "the unprivileged run did not end";
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    // A filter that matched nothing would pass without running anything.
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    return true;
 }
 
 } // namespace TestSupport

@@ -44,4 +44,12 @@ private:
 // The real-world declaration file in the shared data folder.
 QString sharedDeclarationFile();
 
+// Root ignores permissions, so a test about a folder or file the user may not
+// write must run as someone else. Run as root, this runs the current test
+// again in a child process as user nobody (with a fresh HOME of its own),
+// reports the child's failures as the test's and returns true: the caller
+// returns at once. Run as anyone else it returns false and the caller goes
+// on. It never skips: where the child cannot be started the test fails.
+bool reranAsUnprivileged();
+
 } // namespace TestSupport
