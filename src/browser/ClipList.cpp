@@ -24,18 +24,14 @@ bool ClipList::RemoveSelected(int selectedIndex) {
     return true;
 }
 
-QString ClipList::CopyText(const Lookup::TableNameList& tables) const {
-    gJet.Connect();
-    QString text;
-    for (const ListEntry& entry : m_entries)
-        text += Lookup::definitionText(tables, entry.itemData);
-    gJet.Disconnect();
-    return text;
+QString ClipList::CopyText(const Lookup::TableNameList& tables, const CopyOptions& options) const {
+    return ShapedCopy::compose(tables, m_entries, options);
 }
 
-bool ClipList::CopyDefinitions(const Lookup::TableNameList& tables, const TextSink& sink) const {
+bool ClipList::CopyDefinitions(const Lookup::TableNameList& tables, const TextSink& sink,
+                               const CopyOptions& options) const {
     if (m_entries.empty())
         return false;
-    trapped(QStringLiteral("frmVorquel.Copy"), [&] { sink(CopyText(tables)); });
+    trapped(QStringLiteral("frmVorquel.Copy"), [&] { sink(CopyText(tables, options)); });
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "browser/ListEntry.h"
 #include "browser/Lookup.h"
+#include "copytext/CopyOptions.h"
 
 #include <QString>
 
@@ -39,16 +40,18 @@ public:
     void Clear() { m_entries.clear(); }
 
     // The copy text of the whole list: each entry's declaration text (see
-    // Lookup::definitionText), first to last, a pick made twice copied twice.
+    // Lookup::definitionText), first to last, a pick made twice copied twice;
+    // shaped by the copy options where they ask for more (see ShapedCopy::compose).
     // Opens the store for the whole run and closes it at the end. Store
     // failures are reported by gJet; other errors pass to the caller.
-    QString CopyText(const Lookup::TableNameList& tables) const;
+    QString CopyText(const Lookup::TableNameList& tables, const CopyOptions& options = {}) const;
 
     // Copy: builds the copy text and hands it to sink. Nothing happens when
     // the list is empty, so whatever the clipboard held stays there; the
     // result says whether anything was copied. Any failure other than the
     // store's is reported as frmVorquel.Copy and ends the program.
-    bool CopyDefinitions(const Lookup::TableNameList& tables, const TextSink& sink) const;
+    bool CopyDefinitions(const Lookup::TableNameList& tables, const TextSink& sink,
+                         const CopyOptions& options = {}) const;
 
 private:
     std::vector<ListEntry> m_entries;

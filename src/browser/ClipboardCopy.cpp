@@ -14,8 +14,8 @@ void putText(const QString& text) {
     QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
 }
 
-bool CopyDefinitions(const ClipList& clips, const Lookup::TableNameList& tables) {
-    return clips.CopyDefinitions(tables, putText);
+bool CopyDefinitions(const ClipList& clips, const Lookup::TableNameList& tables, const CopyOptions& options) {
+    return clips.CopyDefinitions(tables, putText, options);
 }
 
 } // namespace ClipboardCopy

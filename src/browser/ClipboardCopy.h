@@ -13,6 +13,7 @@ void putText(const QString& text);
 
 // The Copy button: the clip list's copy text onto the clipboard; nothing
 // when the list is empty. Failures as ClipList::CopyDefinitions.
-bool CopyDefinitions(const ClipList& clips, const Lookup::TableNameList& tables);
+bool CopyDefinitions(const ClipList& clips, const Lookup::TableNameList& tables,
+                     const CopyOptions& options = {});
 
 } // namespace ClipboardCopy

@@ -98,16 +98,18 @@ QString definitionText(const TableNameList& tables, std::int32_t clipKey) {
     return text;
 }
 
-std::vector<ListEntry> findDeclarations(const TableNameList& tables, int category, const QString& name) {
+std::vector<ListEntry> findDeclarations(const TableNameList& tables, int category, const QString& name,
+                                        bool ignoreCase) {
     const QString& table = tableName(tables, category);
     Database& db = gJet.Connect();
     std::vector<ListEntry> found;
     {
         // The name comes from the user, so it is bound, never pasted in; the
-        // comparison is exact, case and all.
-        Database::Statement st = db.prepare(QStringLiteral("SELECT DISTINCT ID, Name FROM %1 WHERE Name = ?1 "
-                                                           "COLLATE BINARY ORDER BY ID")
-                                                .arg(table));
+        // comparison is exact, case and all, unless asked otherwise.
+        Database::Statement st =
+            db.prepare(QStringLiteral("SELECT DISTINCT ID, Name FROM %1 WHERE Name = ?1 "
+                                      "COLLATE %2 ORDER BY ID")
+                           .arg(table, ignoreCase ? QStringLiteral("NOCASE") : QStringLiteral("BINARY")));
         db.check(sqlite3_bind_text16(st.get(), 1, name.utf16(), static_cast<int>(name.size() * 2),
                                      SQLITE_TRANSIENT));
         int rc;
@@ -118,7 +120,10 @@ std::vector<ListEntry> findDeclarations(const TableNameList& tables, int categor
                                     ? QVariant(static_cast<qlonglong>(sqlite3_column_int64(st.get(), 0)))
                                     : QVariant(QString::fromUtf8(
                                           reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))));
-            found.push_back(ListEntry{name, ClipKey::make(toInt32(id), category)});
+            const auto* stored = static_cast<const char16_t*>(sqlite3_column_text16(st.get(), 1));
+            const QString shown =
+                stored ? QString::fromUtf16(stored, sqlite3_column_bytes16(st.get(), 1) / 2) : name;
+            found.push_back(ListEntry{shown, ClipKey::make(toInt32(id), category)});
         }
         db.check(rc);
     }

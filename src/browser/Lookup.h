@@ -45,9 +45,11 @@ std::vector<ListEntry> ListNames(const QString& table, std::int16_t code);
 // Needs the connection held (gJet.Connect) and leaves it held.
 QString definitionText(const TableNameList& tables, std::int32_t clipKey);
 
-// Every declaration of the category whose Name is exactly name, as clip
-// entries (text the name, item data the clip key) in ID order. Opens the
-// store and closes it again. Throws AppError when the query fails.
-std::vector<ListEntry> findDeclarations(const TableNameList& tables, int category, const QString& name);
+// Every declaration of the category whose Name is exactly name (or equal
+// without regard to the case of Latin letters), as clip entries (text the
+// stored name, item data the clip key) in ID order. Opens the store and
+// closes it again. Throws AppError when the query fails.
+std::vector<ListEntry> findDeclarations(const TableNameList& tables, int category, const QString& name,
+                                        bool ignoreCase = false);
 
 } // namespace Lookup

@@ -2,8 +2,13 @@
 
 #include "app/Globals.h"
 #include "app/ReportThenEnd.h"
+#include "browser/ClipKey.h"
+#include "browser/ClipLabels.h"
 #include "browser/ClipboardCopy.h"
 #include "convert/frmConvert.h"
+#include "copytext/CopyOptionsMenu.h"
+#include "find/PreviewTips.h"
+#include "find/frmFind.h"
 #include "platform/AccessibleNames.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
@@ -20,6 +25,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -27,6 +33,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace {
 
@@ -66,6 +73,7 @@ frmVorquel::frmVorquel() {
     buildControls();
     buildMenus();
     chainTabOrder();
+    installPreviews();
     // Settle the size now: centring measures the window before it shows.
     layout()->activate();
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &frmVorquel::sessionEnding);
@@ -163,6 +171,8 @@ void frmVorquel::buildControls() {
         // A double-click anywhere on the list acts on the selected entry, even
         // below the last one, so it is watched on the viewport itself.
         list->viewport()->installEventFilter(this);
+        // Enter and Delete act as the double-click and the Delete button.
+        list->installEventFilter(this);
     }
     // Emptying the list is no Click: the label keeps its text until a new
     // entry is selected.
@@ -210,6 +220,15 @@ void frmVorquel::buildMenus() {
         m_mnuDefItem[i]->setCheckable(true);
         m_mnuDefItem[i]->setChecked(i == m_defNo);
     }
+    def->addSeparator();
+    m_mnuFind = def->addAction(QStringLiteral("検索(&F)..."));
+    m_mnuFind->setObjectName(QStringLiteral("mnuDefFind"));
+    def->addSeparator();
+    m_copyOptions = new CopyOptionsMenu(def, this);
+    // The window's shortcut, not the item's: menu items carry no shortcut keys.
+    auto* findKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    connect(findKey, &QShortcut::activated, this, &frmVorquel::openFind);
+    connect(m_mnuFind, &QAction::triggered, this, &frmVorquel::openFind);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -329,6 +348,17 @@ void frmVorquel::lst0010_Click() {
 }
 
 bool frmVorquel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == m_lst0010 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            lst0010_DblClick();
+            return true;
+        }
+        if (watched == m_lst0020 && key == Qt::Key_Delete) {
+            removeSelectedClip();
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == m_lst0010->viewport())
@@ -344,8 +374,10 @@ void frmVorquel::lst0010_DblClick() {
     // with the rest, and the user picks again from the new listing.
     if (selectedRow(m_lst0010) < 0 || !storeUnchanged(true))
         return;
-    if (m_clips.AddPick(m_names, selectedRow(m_lst0010), m_defNo))
+    if (m_clips.AddPick(m_names, selectedRow(m_lst0010), m_defNo)) {
         m_lst0020->addItem(m_clips.entries().back().text);
+        relabelClips();
+    }
 }
 
 void frmVorquel::lst0020_DblClick() {
@@ -354,8 +386,14 @@ void frmVorquel::lst0020_DblClick() {
 
 void frmVorquel::removeSelectedClip() {
     const int row = selectedRow(m_lst0020);
-    if (m_clips.RemoveSelected(row))
+    if (m_clips.RemoveSelected(row)) {
         delete m_lst0020->takeItem(row);
+        // Qt would select the next entry, and a second Delete would remove
+        // an entry the user never chose.
+        m_lst0020->clearSelection();
+        m_lst0020->setCurrentRow(-1);
+        relabelClips();
+    }
 }
 
 void frmVorquel::clearClips() {
@@ -369,12 +407,15 @@ void frmVorquel::copyClips() {
     // The store may still be replaced while the text is read; such a text
     // mixes two stores and never reaches the clipboard.
     bool replacedWhileReading = false;
-    m_clips.CopyDefinitions(TableNames, [this, &replacedWhileReading](const QString& text) {
-        if (m_store.unchanged(gMdbPath))
-            ClipboardCopy::putText(text);
-        else
-            replacedWhileReading = true;
-    });
+    m_clips.CopyDefinitions(
+        TableNames,
+        [this, &replacedWhileReading](const QString& text) {
+            if (m_store.unchanged(gMdbPath))
+                ClipboardCopy::putText(text);
+            else
+                replacedWhileReading = true;
+        },
+        m_copyOptions->options());
     if (replacedWhileReading)
         storeUnchanged(true);
 }
@@ -388,6 +429,54 @@ void frmVorquel::ListNames(std::int16_t code) {
         m_lst0010->addItem(entry.text);
     if (!m_names.empty())
         m_lst0010->setCurrentRow(0);
+}
+
+void frmVorquel::openFind() {
+    if (!m_find) {
+        m_find = new frmFind(this, frmFind::Hooks{TableNames, [this] { return checkStoreUnchanged(); },
+                                                  [this](const ListEntry& e) { addClip(e); },
+                                                  [this] {
+                                                      return m_copyOptions->options();
+                                                  }});
+        connect(this, &frmVorquel::storeReplaced, m_find, &frmFind::reload);
+        connect(m_copyOptions, &CopyOptionsMenu::changed, m_find, &frmFind::search);
+    }
+    m_find->OpenScreen();
+}
+
+void frmVorquel::addClip(const ListEntry& entry) {
+    m_clips.append(entry);
+    m_lst0020->addItem(entry.text);
+    relabelClips();
+}
+
+void frmVorquel::relabelClips() {
+    const QStringList labels = ClipLabels::labels(m_clips.entries());
+    for (int row = 0; row < m_lst0020->count() && row < labels.size(); ++row)
+        m_lst0020->item(row)->setText(labels[row]);
+}
+
+void frmVorquel::installPreviews() {
+    const auto hooks = [this](auto declarationAt) {
+        return PreviewTips::Hooks{declarationAt, [this] { return checkStoreUnchanged(); },
+                                  [this] { return m_copyOptions->options(); },
+                                  [this] {
+                                      return TableNames;
+                                  }};
+    };
+    new PreviewTips(m_lst0010, hooks([this](int row) -> std::optional<PreviewTips::Declaration> {
+                        if (row < 0 || static_cast<std::size_t>(row) >= m_names.size())
+                            return std::nullopt;
+                        const ListEntry& e = m_names[static_cast<std::size_t>(row)];
+                        return PreviewTips::Declaration{e.text, e.itemData, m_defNo};
+                    }));
+    new PreviewTips(
+        m_lst0020, hooks([this](int row) -> std::optional<PreviewTips::Declaration> {
+            if (row < 0 || row >= m_clips.count())
+                return std::nullopt;
+            const ListEntry& e = m_clips.entries()[static_cast<std::size_t>(row)];
+            return PreviewTips::Declaration{e.text, ClipKey::id(e.itemData), ClipKey::category(e.itemData)};
+        }));
 }
 
 bool frmVorquel::confirmClose(bool sessionEnds) {

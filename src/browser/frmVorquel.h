@@ -14,6 +14,8 @@
 #include <map>
 #include <vector>
 
+class CopyOptionsMenu;
+class frmFind;
 class QAction;
 class QCloseEvent;
 class QLabel;
@@ -87,6 +89,12 @@ private:
     void copyClips();
     void clearClips();
 
+    // Added for finding and paste-ready copies.
+    void openFind();
+    void addClip(const ListEntry& entry);
+    void relabelClips();
+    void installPreviews();
+
     // The close request; asks unless the session is ending.
     bool confirmClose(bool sessionEnds);
 
@@ -108,4 +116,7 @@ private:
     std::array<QAction*, 3> m_mnuFileItem{};
     std::array<QAction*, 3> m_mnuDefItem{};
     std::array<QAction*, 2> m_mnuHelpItem{};
+    QAction* m_mnuFind = nullptr;
+    CopyOptionsMenu* m_copyOptions = nullptr;
+    frmFind* m_find = nullptr;
 };

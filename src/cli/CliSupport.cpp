@@ -50,6 +50,17 @@ Arguments parse(const QStringList& words) {
             args.help = true;
         } else if (w == QLatin1String("--crlf")) {
             args.crlf = true;
+        } else if (w == QLatin1String("--text")) {
+            args.text = true;
+        } else if (w == QLatin1String("--ignore-case")) {
+            args.ignoreCase = true;
+        } else if (w == QLatin1String("--with-types")) {
+            args.withTypes = true;
+        } else if (w.startsWith(QLatin1String("--scope"))) {
+            if (auto v = value(QStringLiteral("--scope")))
+                args.scope = *v;
+            else if (args.error.isEmpty())
+                args.error = QStringLiteral("unknown option %1").arg(w);
         } else if (w.startsWith(QLatin1String("--store"))) {
             if (auto v = value(QStringLiteral("--store"))) {
                 // An empty name is a slip, not a request for the default

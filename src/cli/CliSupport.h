@@ -18,12 +18,17 @@ struct Arguments {
     QString store;
     std::optional<QString> category;
     bool crlf = false;
+    bool text = false;       // search: the declaration text too
+    bool ignoreCase = false; // show: names without regard to case
+    bool withTypes = false;  // show: the types the declarations use first
+    std::optional<QString> scope;
     bool help = false;
     QString error; // set when the arguments do not parse
 };
 
 // Parses the words after the command name. Options: --store FILE,
-// --category C, --crlf, --help (each option also as --name=value).
+// --category C, --scope S, --crlf, --text, --ignore-case, --with-types,
+// --help (each option with a value also as --name=value).
 Arguments parse(const QStringList& words);
 
 // The store path: --store made absolute, or the file the window uses too.

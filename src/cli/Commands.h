@@ -16,6 +16,8 @@ int listCommand(const Arguments& args);
 extern const char* const ShowUsage;
 int showCommand(const Arguments& args);
 
+extern const char* const SearchUsage;
+int searchCommand(const Arguments& args);
 extern const char* const WhereUsage;
 int whereCommand(const Arguments& args);
 

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "browser/ClipList.h"
 #include "browser/Lookup.h"
+#include "copytext/CopyOptions.h"
 #include "cli/CliSupport.h"
 #include "platform/AppError.h"
 
@@ -11,13 +12,20 @@
 namespace Cli {
 
 const char* const ShowUsage = "usage: vorquel-cli show NAME... [--store FILE] [--category C] [--crlf]\n"
+                              "                         [--ignore-case] [--scope S] [--with-types]\n"
                               "  Prints the declaration of every NAME as Copy puts it on the clipboard:\n"
                               "  a type with its members and End Type, a name declared more than once\n"
                               "  once for each declaration, the names in the order given. NAME must match\n"
-                              "  exactly, case included. --category (functions, constants, types or 0, 1,\n"
+                              "  exactly, case included, unless --ignore-case is given. --category "
+                              "(functions, constants, types or 0, 1,\n"
                               "  2) looks in that category only. Lines end in LF; --crlf keeps the CR LF\n"
                               "  of the clipboard. A NAME that matches nothing is named on stderr and the\n"
-                              "  exit status is 1; the others are printed all the same.\n";
+                              "  exit status is 1; the others are printed all the same.\n"
+                              "  --scope public or private starts every declaration, constant and type\n"
+                              "  line with that word (stored, the default, leaves them as they are).\n"
+                              "  --with-types puts first every type the declarations use, each once\n"
+                              "  and before the types that use it. The window's copy options do not\n"
+                              "  apply here.\n";
 
 int showCommand(const Arguments& args) {
     if (args.help) {
@@ -34,6 +42,12 @@ int showCommand(const Arguments& args) {
         else
             problem = QStringLiteral("unknown category '%1'").arg(*args.category);
     }
+    CopyOptions options;
+    options.withTypes = args.withTypes;
+    if (problem.isEmpty() && args.scope && !ScopeRewrite::fromWord(*args.scope, &options.scope))
+        problem = QStringLiteral("unknown scope '%1' (stored, public or private)").arg(*args.scope);
+    if (problem.isEmpty() && args.text)
+        problem = QStringLiteral("--text belongs to search");
     if (!problem.isEmpty())
         return usageError(problem, ShowUsage);
 
@@ -47,7 +61,8 @@ int showCommand(const Arguments& args) {
         for (const QString& name : args.positional) {
             bool found = false;
             for (int category : categories) {
-                for (const ListEntry& entry : Lookup::findDeclarations(tables, category, name)) {
+                for (const ListEntry& entry :
+                     Lookup::findDeclarations(tables, category, name, args.ignoreCase)) {
                     clips.append(entry);
                     found = true;
                 }
@@ -61,7 +76,7 @@ int showCommand(const Arguments& args) {
         printErr(QStringLiteral("vorquel-cli: the store cannot be searched: %1").arg(e.description));
         return ExitFailure;
     }
-    QString text = clips.CopyText(tables);
+    QString text = clips.CopyText(tables, options);
     if (!args.crlf)
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     printListing(text, true);

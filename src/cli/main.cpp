@@ -17,9 +17,13 @@ const char* const Overview =
     "  convert SOURCE [--store FILE]   rebuild the store from a declaration file\n"
     "  list CATEGORY LETTER [--store FILE]\n"
     "                                  the names of a category beginning with LETTER\n"
-    "  show NAME... [--store FILE] [--category C] [--crlf]\n"
+    "  show NAME... [--store FILE] [--category C] [--crlf] [--ignore-case]\n"
+    "       [--scope stored|public|private] [--with-types]\n"
     "                                  the declarations as Copy puts them on the\n"
     "                                  clipboard\n"
+    "  search TEXT [--store FILE] [--category C] [--text]\n"
+    "                                  the names that contain TEXT, as the find\n"
+    "                                  window lists them\n"
     "  where [--store FILE]            the store file these commands use\n"
     "  --version                       the version\n"
     "\n"
@@ -53,9 +57,8 @@ int main(int argc, char** argv) {
     }
 
     const std::map<QString, std::function<int(const Cli::Arguments&)>> commands = {
-        {QStringLiteral("convert"), Cli::convertCommand},
-        {QStringLiteral("list"), Cli::listCommand},
-        {QStringLiteral("show"), Cli::showCommand},
+        {QStringLiteral("convert"), Cli::convertCommand}, {QStringLiteral("list"), Cli::listCommand},
+        {QStringLiteral("show"), Cli::showCommand},       {QStringLiteral("search"), Cli::searchCommand},
         {QStringLiteral("where"), Cli::whereCommand},
     };
     const QString name = words.takeFirst();

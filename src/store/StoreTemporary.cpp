@@ -49,12 +49,16 @@ int openLocked(const QString& path) {
     const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return -1;
+    // A file system without flock leaves the file unlocked: a clean-up there
+    // cannot lock it either, and so leaves it alone.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
     // Between creating and locking, a clean-up in another process may have
     // taken the file for a leftover and removed it; then start afresh under a
     // new name rather than build a store nobody can find.
-    struct stat byHandle {
-    }, byName{};
-    if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &byHandle) != 0 || ::stat(name.constData(), &byName) != 0 ||
+    struct stat byHandle = {};
+    struct stat byName = {};
+    if (::fstat(fd, &byHandle) != 0 || ::stat(name.constData(), &byName) != 0 ||
         byHandle.st_ino != byName.st_ino || byHandle.st_dev != byName.st_dev) {
         ::close(fd);
         errno = EAGAIN;
@@ -137,8 +141,7 @@ void StoreTemporary::takeOwnershipFrom(const QString& target) {
         return;
     // The group first: changing it may clear set-id bits we then put back.
     // Someone else's group is not ours to give, so a refusal is no failure.
-    if (::fchown(m_handle, static_cast<uid_t>(-1), old.st_gid) != 0) {
-    }
+    [[maybe_unused]] const int groupRefused = ::fchown(m_handle, static_cast<uid_t>(-1), old.st_gid);
     if (::fchmod(m_handle, old.st_mode & 07777) != 0)
         fail(PathFileAccessError, QStringLiteral("保存データの属性を写せません"), target,
              systemMessage(errno));

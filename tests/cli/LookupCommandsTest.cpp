@@ -81,7 +81,31 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     (splitDeclaration() + CrLf + QStringLiteral("Type NOMEMBERS") + CrLf).toLatin1(),
                     {}},
-        CommandCase{"ShowBadCategory", {"show", "abort", "--category", "3"}, 2, "", "unknown category"}),
+        CommandCase{"ShowBadCategory", {"show", "abort", "--category", "3"}, 2, "", "unknown category"},
+        CommandCase{"ShowIgnoringCase", {"show", "ABORT", "--ignore-case"}, 0, AbortLf, {}},
+        CommandCase{"ShowPrivate",
+                    {"show", "WM_CLOSE", "--scope", "private"},
+                    0,
+                    "Private Const WM_CLOSE = &H10\nPrivate Const WM_CLOSE = 16\n",
+                    {}},
+        CommandCase{
+            "ShowPublicWithTypes",
+            {"show", "POINTAPI", "NOMEMBERS", "--category", "types", "--scope=public", "--with-types"},
+            0,
+            "Public Type POINTAPI\n\tx As Long\n\ty As Long\nEnd Type\nPublic Type NOMEMBERS\n",
+            {}},
+        CommandCase{"ShowBadScope", {"show", "abort", "--scope", "friend"}, 2, "", "unknown scope"},
+        // Search: the find window's matches and order, one line each.
+        CommandCase{
+            "SearchEveryCategory", {"search", "point"}, 0, "constants\tPOINTAPI\ntypes\tPOINTAPI\n", {}},
+        CommandCase{"SearchOneCategoryAnyWidth",
+                    {"search", "ｗｍ＿", "--category", "constants"},
+                    0,
+                    "constants\tWM_CLOSE\nconstants\tWM_CLOSE\n",
+                    {}},
+        CommandCase{"SearchTheText", {"search", "MSVCRT", "--text"}, 0, "functions\tabort\n", {}},
+        CommandCase{"SearchNamesOnly", {"search", "MSVCRT"}, 1, "", {}},
+        CommandCase{"SearchWithoutText", {"search"}, 2, "", "usage"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // A store that is missing or is not one gives one line and status 1, and no

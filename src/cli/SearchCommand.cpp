@@ -1,0 +1,62 @@
+#include "cli/Commands.h"
+
+#include "app/Globals.h"
+#include "browser/Lookup.h"
+#include "cli/CliSupport.h"
+#include "cli/TerminalText.h"
+#include "find/StoreNames.h"
+#include "platform/AppError.h"
+
+namespace Cli {
+
+const char* const SearchUsage = "usage: vorquel-cli search TEXT [--store FILE] [--category C] [--text]\n"
+                                "  Prints every name that contains TEXT, without regard to case or to the\n"
+                                "  width of kana and Latin letters, one a line as CATEGORY<TAB>NAME, in the\n"
+                                "  order of the find window: functions, constants, types, each as the\n"
+                                "  window's name list orders them. --category (functions, constants, types\n"
+                                "  or 0, 1, 2) searches that category only; --text also matches the\n"
+                                "  declaration's text (a type's members included). Exit status 0 with\n"
+                                "  matches, 1 with none.\n";
+
+int searchCommand(const Arguments& args) {
+    if (args.help) {
+        printOut(QString::fromLatin1(SearchUsage));
+        return ExitOk;
+    }
+    QString problem = args.error;
+    int category = -1;
+    if (problem.isEmpty() &&
+        (args.positional.size() != 1 || args.crlf || args.ignoreCase || args.withTypes || args.scope))
+        problem = QStringLiteral("search takes one TEXT and the options shown");
+    if (problem.isEmpty() && args.positional.front().isEmpty())
+        problem = QStringLiteral("TEXT must not be empty");
+    if (problem.isEmpty() && args.category) {
+        if (const std::optional<int> c = categoryNumber(*args.category))
+            category = *c;
+        else
+            problem = QStringLiteral("unknown category '%1'").arg(*args.category);
+    }
+    if (!problem.isEmpty())
+        return usageError(problem, SearchUsage);
+
+    gMdbPath = storePath(args);
+    if (!storeIsUsable(gMdbPath))
+        return ExitFailure;
+    std::vector<const NameMatcher::Entry*> found;
+    NameMatcher matcher;
+    try {
+        matcher = StoreNames::load(Lookup::standardTableNames());
+        found = matcher.find(args.positional.front(), category, args.text);
+    } catch (const AppError& e) {
+        printErr(QStringLiteral("vorquel-cli: the store cannot be searched: %1").arg(e.description));
+        return ExitFailure;
+    }
+    QString out;
+    for (const NameMatcher::Entry* entry : found)
+        out +=
+            StoreNames::categoryWord(entry->category) + QLatin1Char('\t') + entry->name + QLatin1Char('\n');
+    printOut(out);
+    return found.empty() ? ExitFailure : ExitOk;
+}
+
+} // namespace Cli

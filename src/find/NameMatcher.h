@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// Finding declarations by part of a name or of their text. Names and texts
+// are folded once, when they are added, so that a search costs one substring
+// scan per entry and nothing else: typing must stay quick on a store of
+// thousands of names.
+class NameMatcher {
+public:
+    struct Entry {
+        int category = 0;
+        std::int32_t id = 0;
+        QString name;
+        QString foldedName;
+        // The declaration's pieces joined, then each member (for a type),
+        // one a line: a search never matches across two members.
+        QString foldedText;
+    };
+
+    // What finding ignores: letter case and the width of kana and Latin
+    // letters, so "ｸﾘｯﾌﾟ" finds "クリップ" and "ＭＡＸ" finds "MAX".
+    static QString fold(QStringView text);
+
+    // Entries are shown in the order they are added within their category;
+    // the categories come in their own order (functions, constants, types)
+    // whatever the order of adding.
+    void add(int category, std::int32_t id, const QString& name, QStringView text);
+    void clear();
+    int size() const;
+
+    // The entries whose name contains query, or with inText also whose text
+    // does, in the category given (or every category for -1). An empty query
+    // finds nothing: a list of every name helps nobody find one.
+    std::vector<const Entry*> find(const QString& query, int category, bool inText) const;
+
+private:
+    std::array<std::vector<Entry>, 3> m_categories;
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "browser/ListEntry.h"
+#include "browser/Lookup.h"
+#include "copytext/CopyOptions.h"
+#include "find/NameMatcher.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class FindResultsModel;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeView;
+
+// The find window: a name (or text) typed in part, the matches of every
+// category or of one, the selected match's copy text, and Enter to add it to
+// the main window's clip list. Modeless and owned by the main window, which
+// keeps one and shows it again; Escape hides it.
+class frmFind : public QDialog {
+    Q_OBJECT
+public:
+    // What the find window needs from its owner.
+    struct Hooks {
+        Lookup::TableNameList tables;
+        // False when the store was replaced since the last call; the owner
+        // then has told everyone (see reload).
+        std::function<bool()> storeUnchanged;
+        // Adds a clip entry (text the name, item data the clip key).
+        std::function<void(const ListEntry&)> addClip;
+        std::function<CopyOptions()> copyOptions;
+    };
+
+    frmFind(QWidget* owner, Hooks hooks);
+    ~frmFind() override;
+
+    // Shows the window where the user left it, on the screen, with the
+    // search box ready for typing.
+    void OpenScreen();
+
+    // The names in memory are from a store that is gone: forget them and
+    // search again in the new one.
+    void reload();
+
+    // Searches again with the current box; the preview follows.
+    void search();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void showResults();
+    void showPreview();
+    void addSelected();
+    int selectedRow() const;
+    void savePosition();
+    void restorePosition();
+
+    Hooks m_hooks;
+    std::optional<NameMatcher> m_matcher;
+    FindResultsModel* m_model = nullptr;
+    QLineEdit* m_text = nullptr;
+    QComboBox* m_category = nullptr;
+    QCheckBox* m_inText = nullptr;
+    QLabel* m_count = nullptr;
+    QTreeView* m_results = nullptr;
+    QPlainTextEdit* m_preview = nullptr;
+    QPushButton* m_add = nullptr;
+    bool m_placed = false;
+};

@@ -1,0 +1,255 @@
+#include "../winutil/GuiTestApp.h"
+#include "support/TestSupport.h"
+
+#include "app/Globals.h"
+#include "browser/frmVorquel.h"
+#include "convert/ConversionRun.h"
+#include "copytext/CopyOptions.h"
+#include "find/frmFind.h"
+#include "platform/UserSettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolTip>
+#include <QTreeView>
+
+#include <memory>
+
+namespace {
+
+// Two functions that share "Atom", a type that one of them needs, and a
+// constant that shares the type's name.
+const QByteArray Declarations =
+    "Declare Function AddAtom Lib \"kernel32\" Alias \"AddAtomA\" (ByVal s As String) "
+    "As Integer\r\n"
+    "Declare Function DeleteAtom Lib \"kernel32\" (ByVal n As Integer) As Integer\r\n"
+    "Declare Function GetCursorPos Lib \"user32\" (p As POINTAPI) As Long\r\n"
+    "Public Const POINTAPI = 1\r\n"
+    "Type POINTAPI\r\n\tx As Long\r\n\ty As Long\r\nEnd Type\r\n";
+
+const QString AddAtom = QStringLiteral(
+    "Declare Function AddAtom Lib \"kernel32\" Alias \"AddAtomA\" (ByVal s As String) As Integer\r\n");
+
+class FindWindow : public TestSupport::ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        m_settings = GuiTestApp::isolateSettings();
+        UserSettings::saveSetting(QStringLiteral("Vorquel"), QStringLiteral("Advice"),
+                                  QStringLiteral("Display"), QStringLiteral("False"));
+        ConversionRun run;
+        run.run(writeFile(QStringLiteral("decl.txt"), Declarations));
+        ASSERT_TRUE(run.Converted);
+        m_form = std::make_unique<frmVorquel>();
+        m_form->OpenScreen();
+        QApplication::setActiveWindow(m_form.get());
+    }
+    void TearDown() override {
+        m_form.reset();
+        ProgramFixture::TearDown();
+    }
+
+    template <typename T> T* child(const QString& name) const {
+        T* found = m_form->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    QListWidget* names() const { return child<QListWidget>(QStringLiteral("lst0010")); }
+    QListWidget* clips() const { return child<QListWidget>(QStringLiteral("lst0020")); }
+    frmFind* find() const { return child<frmFind>(QStringLiteral("frmFind")); }
+    QLineEdit* box() const { return child<QLineEdit>(QStringLiteral("txtFind")); }
+    QTreeView* results() const { return child<QTreeView>(QStringLiteral("lstResults")); }
+    QString preview() const { return child<QPlainTextEdit>(QStringLiteral("txtPreview"))->toPlainText(); }
+
+    // Typing as a keyboard with an input method does: any text, one
+    // character per key press (QTest's own typing knows only ASCII).
+    static void type(QWidget* widget, const QString& text) {
+        for (QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+
+    // Ctrl+F on the main window, as the user presses it.
+    void openFind() {
+        // The shortcut belongs to the main window, so it must be the active one.
+        QApplication::setActiveWindow(m_form.get());
+        QTest::keyClick(m_form.get(), Qt::Key_F, Qt::ControlModifier);
+        ASSERT_NE(m_form->findChild<frmFind*>(QStringLiteral("frmFind")), nullptr);
+        ASSERT_TRUE(find()->isVisible());
+    }
+
+    QStringList shown() const {
+        QStringList rows;
+        for (int r = 0; r < results()->model()->rowCount(); ++r)
+            rows << results()->model()->index(r, 0).data().toString() + QLatin1Char('/') +
+                        results()->model()->index(r, 1).data().toString();
+        return rows;
+    }
+    int selectedResult() const {
+        const QModelIndexList rows = results()->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.front().row();
+    }
+    static QStringList texts(const QListWidget* list) {
+        QStringList all;
+        for (int i = 0; i < list->count(); ++i)
+            all << list->item(i)->text();
+        return all;
+    }
+    void copy() { child<QPushButton>(QStringLiteral("cmd0020_1"))->click(); }
+
+    std::unique_ptr<QTemporaryDir> m_settings;
+    std::unique_ptr<frmVorquel> m_form;
+};
+
+TEST_F(FindWindow, TypeEnterCopyPutsTheFoundDeclarationOnTheClipboard) {
+    openFind();
+    type(box(), QStringLiteral("ｄｄａｔ"));
+    EXPECT_EQ(shown(), QStringList{"AddAtom/関数"});
+    EXPECT_EQ(preview(), QString(AddAtom).replace("\r\n", "\n"));
+    QTest::keyClick(box(), Qt::Key_Return);
+    EXPECT_EQ(texts(clips()), QStringList{"AddAtom"});
+    EXPECT_TRUE(find()->isVisible()) << "adding leaves the window open for the next search";
+
+    copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), AddAtom);
+    EXPECT_TRUE(boxes().boxes.empty());
+}
+
+TEST_F(FindWindow, ArrowsCategoryTextOptionAndEscape) {
+    openFind();
+    QTest::keyClicks(box(), QStringLiteral("atom"));
+    EXPECT_EQ(shown(), (QStringList{"AddAtom/関数", "DeleteAtom/関数"}));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("lblCount"))->text(), QStringLiteral("2 件"));
+    EXPECT_EQ(selectedResult(), 0);
+    QTest::keyClick(box(), Qt::Key_Down);
+    EXPECT_EQ(selectedResult(), 1);
+    EXPECT_TRUE(preview().startsWith("Declare Function DeleteAtom"));
+    QTest::keyClick(box(), Qt::Key_Up);
+    EXPECT_EQ(selectedResult(), 0);
+
+    // A name in two categories: functions, constants, types in that order.
+    box()->clear();
+    QTest::keyClicks(box(), QStringLiteral("pointapi"));
+    EXPECT_EQ(shown(), (QStringList{"POINTAPI/定数", "POINTAPI/型"}));
+    child<QCheckBox>(QStringLiteral("chkText"))->click();
+    EXPECT_EQ(shown(), (QStringList{"GetCursorPos/関数", "POINTAPI/定数", "POINTAPI/型"}));
+    child<QComboBox>(QStringLiteral("cboCategory"))->setCurrentIndex(3);
+    EXPECT_EQ(shown(), QStringList{"POINTAPI/型"});
+    EXPECT_EQ(preview(), QStringLiteral("Type POINTAPI\n\tx As Long\n\ty As Long\nEnd Type\n"));
+
+    box()->clear();
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_TRUE(preview().isEmpty());
+
+    QTest::keyClick(box(), Qt::Key_Escape);
+    EXPECT_FALSE(find()->isVisible());
+    openFind();
+    EXPECT_EQ(find()->focusWidget(), box());
+}
+
+TEST_F(FindWindow, CopyOptionsShapeThePreviewAndTheCopyAndAreRemembered) {
+    child<QAction>(QStringLiteral("mnuCopyScope_2"))->trigger();
+    child<QAction>(QStringLiteral("mnuCopyTypes"))->trigger();
+    openFind();
+    QTest::keyClicks(box(), QStringLiteral("cursor"));
+    const QString expected =
+        "Private Type POINTAPI\r\n\tx As Long\r\n\ty As Long\r\nEnd Type\r\n"
+        "Private Declare Function GetCursorPos Lib \"user32\" (p As POINTAPI) As Long\r\n";
+    EXPECT_EQ(preview(), QString(expected).replace("\r\n", "\n"));
+    QTest::keyClick(results(), Qt::Key_Enter);
+    copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+    EXPECT_EQ(CopyOptions::load(), (CopyOptions{Scope::Private, true}));
+}
+
+TEST_F(FindWindow, TheWindowComesBackWhereItWasLeftAndOnTheScreen) {
+    openFind();
+    find()->move(120, 90);
+    find()->close();
+    m_form.reset();
+    m_form = std::make_unique<frmVorquel>();
+    m_form->OpenScreen();
+    openFind();
+    EXPECT_EQ(find()->pos(), QPoint(120, 90));
+
+    find()->move(5000, -300);
+    find()->close();
+    m_form = std::make_unique<frmVorquel>();
+    m_form->OpenScreen();
+    openFind();
+    EXPECT_TRUE(find()->screen()->availableGeometry().contains(find()->frameGeometry().topLeft()));
+}
+
+TEST_F(FindWindow, AReplacedStoreIsSearchedAfreshAndNothingOfTheOldOneIsAdded) {
+    openFind();
+    QTest::keyClicks(box(), QStringLiteral("ato"));
+    ASSERT_EQ(shown().size(), 2);
+    // Rebuilt from outside, as another program would.
+    ConversionRun run;
+    run.run(writeFile(QStringLiteral("other.txt"),
+                      "Declare Function GlobalAddAtom Lib \"kernel32\" (ByVal s As String) As Integer\r\n"));
+    ASSERT_TRUE(run.Converted);
+    gJet.Disconnect();
+
+    // The old results stand until the next keystroke, which finds the change:
+    // the main window tells the user once and the search runs in the new store.
+    QTest::keyClick(results(), Qt::Key_Return);
+    EXPECT_EQ(clips()->count(), 0) << "an ID of the old store was added";
+    QTest::keyClicks(box(), QStringLiteral("m"));
+    EXPECT_EQ(shown(), QStringList{"GlobalAddAtom/関数"});
+    EXPECT_EQ(boxes().boxes.size(), 1u);
+    QTest::keyClick(box(), Qt::Key_Return);
+    EXPECT_EQ(texts(clips()), QStringList{"GlobalAddAtom"});
+}
+
+// The main window's own keys and labels.
+TEST_F(FindWindow, EnterAddsDeleteRemovesAndNothingStaysSelected) {
+    names()->setFocus();
+    names()->setCurrentRow(0);
+    QTest::keyClick(names(), Qt::Key_Return);
+    QTest::keyClick(names(), Qt::Key_Enter);
+    child<QPushButton>(QStringLiteral("cmd0010_68"))->click();
+    names()->setCurrentRow(0);
+    QTest::keyClick(names(), Qt::Key_Return);
+    ASSERT_EQ(texts(clips()), (QStringList{"AddAtom", "AddAtom", "DeleteAtom"}));
+
+    clips()->setCurrentRow(1);
+    QTest::keyClick(clips(), Qt::Key_Delete);
+    EXPECT_EQ(texts(clips()), (QStringList{"AddAtom", "DeleteAtom"}));
+    EXPECT_TRUE(clips()->selectedItems().isEmpty());
+    QTest::keyClick(clips(), Qt::Key_Delete);
+    EXPECT_EQ(clips()->count(), 2) << "a second Delete has nothing selected to remove";
+}
+
+TEST_F(FindWindow, TheSameNameFromTwoCategoriesShowsWhichIsWhich) {
+    openFind();
+    QTest::keyClicks(box(), QStringLiteral("pointapi"));
+    QTest::keyClick(box(), Qt::Key_Return);
+    QTest::keyClick(box(), Qt::Key_Down);
+    QTest::keyClick(box(), Qt::Key_Return);
+    EXPECT_EQ(texts(clips()), (QStringList{"POINTAPI (定数)", "POINTAPI (型)"}));
+    clips()->setCurrentRow(0);
+    QTest::keyClick(clips(), Qt::Key_Delete);
+    EXPECT_EQ(texts(clips()), QStringList{"POINTAPI"});
+}
+
+TEST_F(FindWindow, HoveringANameShowsItsCopyText) {
+    const QRect row = names()->visualItemRect(names()->item(0));
+    QHelpEvent hover(QEvent::ToolTip, row.center(), names()->viewport()->mapToGlobal(row.center()));
+    QCoreApplication::sendEvent(names()->viewport(), &hover);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Declare Function AddAtom")))
+        << QToolTip::text().toStdString();
+    QToolTip::hideText();
+}
+
+} // namespace
