@@ -2,8 +2,12 @@
 // and through the declaration texts, in the matcher alone and through the
 // find window (results shown, first match previewed), and the copy of 100
 // picks with and without the types they use. Reads a real declaration file.
-// Prints figures; sets no limits.
+// A generated file of about 15,000 lines follows as a second store: with its
+// constants it holds several thousand names, as many as the real file read
+// in every form. Prints figures; sets no limits.
 //   QT_QPA_PLATFORM=offscreen bench_find [DECLARATION-FILE]
+#include "DeclarationGenerator.h"
+
 #include "app/Globals.h"
 #include "browser/ClipKey.h"
 #include "browser/Lookup.h"
@@ -18,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ctime>
+
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -31,31 +37,59 @@ const QStringList Typed = {QStringLiteral("GetWindowRect"), QStringLiteral("clip
                            QStringLiteral("MAX_PATH"), QStringLiteral("lpRect As RECT"),
                            QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞ")};
 
-struct Keystrokes {
-    std::vector<double> us;
-    void report(const char* label) {
-        std::sort(us.begin(), us.end());
-        double sum = 0;
-        for (double u : us)
-            sum += u;
-        std::printf("  %-34s %4zu keystrokes: mean %7.0f us, median %7.0f us, slowest %7.0f us\n", label,
-                    us.size(), sum / static_cast<double>(us.size()), us[us.size() / 2], us.back());
+double processMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// Wall-clock time is what the user waits; processor time is shown beside it
+// because this machine is shared and the wall clock also counts the others.
+struct Stopwatch {
+    Stopwatch() {
+        m_wall.start();
+        m_cpu = processMicroseconds();
     }
+    double wall() const { return static_cast<double>(m_wall.nsecsElapsed()) / 1000.0; }
+    double cpu() const { return processMicroseconds() - m_cpu; }
+
+private:
+    QElapsedTimer m_wall;
+    double m_cpu = 0;
 };
 
-double microseconds(const QElapsedTimer& t) {
-    return static_cast<double>(t.nsecsElapsed()) / 1000.0;
-}
+struct Keystrokes {
+    std::vector<double> wall, cpu;
+    void add(const Stopwatch& s) {
+        wall.push_back(s.wall());
+        cpu.push_back(s.cpu());
+    }
+    static void summary(std::vector<double> v, double* mean, double* median, double* slowest) {
+        std::sort(v.begin(), v.end());
+        double sum = 0;
+        for (double u : v)
+            sum += u;
+        *mean = sum / static_cast<double>(v.size());
+        *median = v[v.size() / 2];
+        *slowest = v.back();
+    }
+    void report(const char* label) const {
+        double wm, wd, ws, cm, cd, cs;
+        summary(wall, &wm, &wd, &ws);
+        summary(cpu, &cm, &cd, &cs);
+        std::printf("  %-30s %3zu keys: mean %6.0f / %6.0f, median %6.0f / %6.0f, slowest %6.0f / %6.0f us\n",
+                    label, wall.size(), wm, cm, wd, cd, ws, cs);
+    }
+};
 
 void benchMatcher(const NameMatcher& matcher, bool inText, const char* label) {
     Keystrokes k;
     std::size_t found = 0;
     for (const QString& word : Typed) {
         for (qsizetype n = 1; n <= word.size(); ++n) {
-            QElapsedTimer t;
-            t.start();
+            Stopwatch t;
             found += matcher.find(word.left(n), -1, inText).size();
-            k.us.push_back(microseconds(t));
+            k.add(t);
         }
     }
     k.report(label);
@@ -78,13 +112,12 @@ void benchWindow(const Lookup::TableNameList& tables, bool inText, const char* l
         box->clear();
         QApplication::processEvents();
         for (QChar c : word) {
-            QElapsedTimer t;
-            t.start();
+            Stopwatch t;
             QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
             // Painting included: the list and the preview as the user sees them.
             window.repaint();
             QApplication::processEvents();
-            k.us.push_back(microseconds(t));
+            k.add(t);
         }
     }
     k.report(label);
@@ -92,24 +125,20 @@ void benchWindow(const Lookup::TableNameList& tables, bool inText, const char* l
 
 void benchCopy(const Lookup::TableNameList& tables, const std::vector<ListEntry>& picks, bool withTypes,
                const char* label) {
-    std::vector<double> ms;
+    std::vector<std::pair<double, double>> ms;
     qsizetype length = 0;
     for (int round = 0; round < 5; ++round) {
-        QElapsedTimer t;
-        t.start();
+        Stopwatch t;
         length = ShapedCopy::compose(tables, picks, CopyOptions{Scope::Private, withTypes}).size();
-        ms.push_back(microseconds(t) / 1000.0);
+        ms.emplace_back(t.cpu() / 1000.0, t.wall() / 1000.0);
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("  %-34s median %6.1f ms of 5 rounds; %lld characters\n", label, ms[2],
-                static_cast<long long>(length));
+    std::printf("  %-30s median %6.1f / %6.1f ms of 5 rounds; %lld characters\n", label, ms[2].second,
+                ms[2].first, static_cast<long long>(length));
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    const QString source = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VORQUEL_SHARED_FILE);
+// One store: conversion, the keystrokes, the copies.
+int benchStore(const QString& source, const QString& label) {
     QTemporaryDir dir;
     gMdbPath = dir.filePath(QStringLiteral("Vorquel.mdb"));
     ConversionRun run;
@@ -119,18 +148,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_find: %s could not be converted\n", qPrintable(source));
         return 1;
     }
-    std::printf("Store of %s (default reading): %lld functions, %lld constants, %lld types\n",
-                qPrintable(source), static_cast<long long>(run.recordCounts[0]),
-                static_cast<long long>(run.recordCounts[1]), static_cast<long long>(run.recordCounts[2]));
+    std::printf("\n%s: %lld functions, %lld constants, %lld types\n", qPrintable(label),
+                static_cast<long long>(run.IdCounters[0]), static_cast<long long>(run.IdCounters[1]),
+                static_cast<long long>(run.IdCounters[2]));
 
     const Lookup::TableNameList tables = Lookup::standardTableNames();
-    QElapsedTimer t;
-    t.start();
+    Stopwatch t;
     const NameMatcher matcher = StoreNames::load(tables);
-    std::printf("Reading and folding every name and text once: %.1f ms, %d names\n\n",
-                microseconds(t) / 1000.0, matcher.size());
+    std::printf("Reading and folding every name and text once: %.1f / %.1f ms, %d names\n", t.wall() / 1000.0,
+                t.cpu() / 1000.0, matcher.size());
 
-    std::printf("Per keystroke, typing %lld words letter by letter (goal: under 20,000 us shown):\n",
+    std::printf("Per keystroke, %lld words typed letter by letter (wall clock / processor time; goal: under "
+                "20,000 us shown):\n",
                 static_cast<long long>(Typed.size()));
     benchMatcher(matcher, false, "matcher, names");
     benchMatcher(matcher, true, "matcher, names and texts");
@@ -148,8 +177,24 @@ int main(int argc, char** argv) {
         const NameMatcher::Entry* e = candidates[random() % candidates.size()];
         picks.push_back(ListEntry{e->name, ClipKey::make(e->id, e->category)});
     }
-    std::printf("\nCopy of %zu picks (functions and types), Private scope:\n", picks.size());
+    std::printf("Copy of %zu picks (functions and types), Private scope (wall clock / processor time):\n",
+                picks.size());
     benchCopy(tables, picks, false, "without types (baseline)");
     benchCopy(tables, picks, true, "with the types they use");
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QString source = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VORQUEL_SHARED_FILE);
+    if (benchStore(source, QStringLiteral("Store of %1, default reading").arg(source)) != 0)
+        return 1;
+    QTemporaryDir dir;
+    const QString generated = dir.filePath(QStringLiteral("generated.txt"));
+    const DeclarationGenerator::Summary file = DeclarationGenerator(1).write(generated);
+    return benchStore(
+        generated,
+        QStringLiteral("Store of a generated file of %1 lines").arg(static_cast<qlonglong>(file.lines)));
 }

@@ -5,6 +5,7 @@
 #include "browser/ClipKey.h"
 #include "browser/ClipLabels.h"
 #include "browser/ClipboardCopy.h"
+#include "convert/AllFormsSetting.h"
 #include "convert/frmConvert.h"
 #include "copytext/CopyOptionsMenu.h"
 #include "find/PreviewTips.h"
@@ -208,6 +209,10 @@ void frmVorquel::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
     file->setObjectName(QStringLiteral("mnuFile"));
     m_mnuFileItem[0] = item(file, QStringLiteral("mnuFileItem"), 0, QStringLiteral("ｺﾝﾊﾞｰﾀ(&V)..."));
+    m_mnuAllForms = file->addAction(QStringLiteral("すべての書式を読む(&A)"));
+    m_mnuAllForms->setObjectName(QStringLiteral("mnuAllForms"));
+    m_mnuAllForms->setCheckable(true);
+    m_mnuAllForms->setChecked(AllFormsSetting::enabled());
     m_mnuFileItem[1] = file->addSeparator();
     m_mnuFileItem[1]->setObjectName(QStringLiteral("mnuFileItem_1"));
     m_mnuFileItem[2] = item(file, QStringLiteral("mnuFileItem"), 2, QStringLiteral("終了(&X)"));
@@ -237,6 +242,7 @@ void frmVorquel::buildMenus() {
 
     for (int i : {0, 2})
         connect(m_mnuFileItem[i], &QAction::triggered, this, [this, i] { mnuFileItem_Click(i); });
+    connect(m_mnuAllForms, &QAction::triggered, this, &frmVorquel::mnuAllForms_Click);
     for (int i = 0; i < 3; ++i)
         connect(m_mnuDefItem[i], &QAction::triggered, this, [this, i] { mnuDefItem_Click(i); });
     for (int i = 0; i < 2; ++i)
@@ -317,6 +323,13 @@ void frmVorquel::mnuFileItem_Click(int index) {
     } else if (index == 2) {
         close();
     }
+}
+
+void frmVorquel::mnuAllForms_Click(bool checked) {
+    AllFormsSetting::setEnabled(checked);
+    // The store was read the other way; it changes only when converted again.
+    if (checked && gMsg.Question(AllFormsSetting::convertAgainQuestion()) == 1)
+        mnuFileItem_Click(0);
 }
 
 void frmVorquel::mnuHelpItem_Click(int index) {

@@ -74,6 +74,7 @@ private:
     void cmd0010_Click(int code);
     void mnuDefItem_Click(int index);
     void mnuFileItem_Click(int index);
+    void mnuAllForms_Click(bool checked);
     void mnuHelpItem_Click(int index);
     void cmd0020_Click(int index);
     void lst0010_Click();
@@ -114,6 +115,7 @@ private:
     QListWidget* m_lst0010 = nullptr;
     QListWidget* m_lst0020 = nullptr;
     std::array<QAction*, 3> m_mnuFileItem{};
+    QAction* m_mnuAllForms = nullptr;
     std::array<QAction*, 3> m_mnuDefItem{};
     std::array<QAction*, 2> m_mnuHelpItem{};
     QAction* m_mnuFind = nullptr;

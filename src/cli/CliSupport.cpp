@@ -50,6 +50,8 @@ Arguments parse(const QStringList& words) {
             args.help = true;
         } else if (w == QLatin1String("--crlf")) {
             args.crlf = true;
+        } else if (w == QLatin1String("--all-forms")) {
+            args.allForms = true;
         } else if (w == QLatin1String("--text")) {
             args.text = true;
         } else if (w == QLatin1String("--ignore-case")) {

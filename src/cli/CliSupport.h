@@ -18,6 +18,7 @@ struct Arguments {
     QString store;
     std::optional<QString> category;
     bool crlf = false;
+    bool allForms = false;
     bool text = false;       // search: the declaration text too
     bool ignoreCase = false; // show: names without regard to case
     bool withTypes = false;  // show: the types the declarations use first
@@ -28,7 +29,7 @@ struct Arguments {
 
 // Parses the words after the command name. Options: --store FILE,
 // --category C, --scope S, --crlf, --text, --ignore-case, --with-types,
-// --help (each option with a value also as --name=value).
+// --all-forms, --help (each option with a value also as --name=value).
 Arguments parse(const QStringList& words);
 
 // The store path: --store made absolute, or the file the window uses too.

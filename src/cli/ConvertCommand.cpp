@@ -12,13 +12,18 @@
 namespace Cli {
 
 const char* const ConvertUsage =
-    "usage: vorquel-cli convert SOURCE [--store FILE]\n"
+    "usage: vorquel-cli convert SOURCE [--store FILE] [--all-forms]\n"
     "  Rebuilds the store from the declaration file SOURCE (code page 932 or\n"
     "  UTF-8 or UTF-16). The store is the one 'vorquel-cli where' prints unless\n"
     "  --store names another file, which must be a declaration store or not\n"
     "  exist yet. The new store replaces the old one only when it is complete:\n"
     "  when SOURCE cannot be read, holds no declaration or the run fails, the\n"
-    "  store is left as it was.\n";
+    "  store is left as it was.\n"
+    "  By default only lines that begin with \"Declare\", \"Public Const\" or\n"
+    "  \"Type \" are read. --all-forms reads every form Basic accepts: any case,\n"
+    "  Public/Private/Global before the keyword, \"Const\", \"Declare PtrSafe\";\n"
+    "  declarations inside #If ... #End If are kept with their conditions, one\n"
+    "  entry per name.\n";
 
 namespace {
 
@@ -71,7 +76,9 @@ int convertCommand(const Arguments& args) {
     QElapsedTimer timer;
     timer.start();
     ConversionRun run;
-    run.run(args.positional.front());
+    run.allFormsSwitch = QStringLiteral("--all-forms");
+    run.run(args.positional.front(),
+            args.allForms ? ConversionRun::Reading::AllForms : ConversionRun::Reading::Default);
     gJet.Disconnect();
     if (!run.Converted)
         return ExitFailure;
@@ -86,6 +93,11 @@ int convertCommand(const Arguments& args) {
                  .arg(run.linesRead)
                  .arg(run.skippedCount)
                  .arg(static_cast<double>(timer.nsecsElapsed()) / 1e9, 0, 'f', 3));
+    if (run.allFormsOnlyLines > 0)
+        printErr(QStringLiteral("vorquel-cli: declaration lines not read: %1, written in forms that only "
+                                "--all-forms reads (\"Const\", Public/Private/Global, lower case); convert "
+                                "again with --all-forms to store them")
+                     .arg(run.allFormsOnlyLines));
     return ExitOk;
 }
 

@@ -25,8 +25,8 @@ int searchCommand(const Arguments& args) {
     }
     QString problem = args.error;
     int category = -1;
-    if (problem.isEmpty() &&
-        (args.positional.size() != 1 || args.crlf || args.ignoreCase || args.withTypes || args.scope))
+    if (problem.isEmpty() && (args.positional.size() != 1 || args.crlf || args.ignoreCase || args.withTypes ||
+                              args.scope || args.allForms))
         problem = QStringLiteral("search takes one TEXT and the options shown");
     if (problem.isEmpty() && args.positional.front().isEmpty())
         problem = QStringLiteral("TEXT must not be empty");

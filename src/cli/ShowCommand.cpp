@@ -34,6 +34,8 @@ int showCommand(const Arguments& args) {
     }
     QString problem = args.error;
     std::vector<int> categories = {Lookup::Functions, Lookup::Constants, Lookup::Types};
+    if (problem.isEmpty() && args.allForms)
+        problem = QStringLiteral("--all-forms is an option of convert");
     if (problem.isEmpty() && args.positional.isEmpty())
         problem = QStringLiteral("show takes at least one NAME");
     if (problem.isEmpty() && args.category) {

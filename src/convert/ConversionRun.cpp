@@ -2,6 +2,8 @@
 
 #include "app/Globals.h"
 #include "app/ReportThenEnd.h"
+#include "convert/AllFormsReading.h"
+#include "convert/AllFormsSetting.h"
 #include "convert/SourceReader.h"
 #include "platform/Application.h"
 #include "platform/MessagePresenter.h"
@@ -30,7 +32,7 @@ ConversionRun::ConversionRun()
     : TableNames{QStringLiteral("Api"), QStringLiteral("Const"), QStringLiteral("Type"),
                  QStringLiteral("TypeItem")} {}
 
-void ConversionRun::run(const QString& sourcePath) {
+void ConversionRun::run(const QString& sourcePath, Reading reading) {
     MousePointer::set(MousePointer::Hourglass);
 
     // The source is opened before the store is touched: a file that cannot be
@@ -69,7 +71,10 @@ void ConversionRun::run(const QString& sourcePath) {
             }
             m_stopAfter = StopPoint::recordLimit();
             StopPoint::reach("before-first-record");
-            ReadSource(*reader);
+            if (reading == Reading::AllForms)
+                readAllForms(*reader);
+            else
+                ReadSource(*reader);
         });
     });
     // The statements go before the commit closes the connection under them.
@@ -82,7 +87,7 @@ void ConversionRun::run(const QString& sourcePath) {
         build->discard();
         nothingFound = true;
         MousePointer::set(MousePointer::Default);
-        gMsg.Information(NothingFoundMessage);
+        gMsg.Information(nothingFoundMessage());
         return;
     }
     trapped(QStringLiteral("CJet.CreateMDB"), [&] { build->commit(); });
@@ -126,7 +131,20 @@ QString ConversionRun::skippedMessage() const {
     return paragraphs.join(QStringLiteral("\r\n\r\n"));
 }
 
+QString ConversionRun::nothingFoundMessage() const {
+    if (allFormsOnlyLines == 0)
+        return NothingFoundMessage;
+    return NothingFoundMessage +
+           QStringLiteral(
+               "\r\nただし、既定の読み方では読まない書式の宣言が %1 行あります。%2 で読み込めます。")
+               .arg(allFormsOnlyLines)
+               .arg(allFormsSwitch.isEmpty() ? AllFormsSetting::menuItemName() : allFormsSwitch);
+}
+
 void ConversionRun::ReadSource(SourceReader& reader) {
+    // Reads along as the all-forms reading would, storing nothing, only to
+    // count what this reading leaves out.
+    AllFormsReading probe(nullptr);
     QString raw;
     while (reader.next(raw)) {
         ++linesRead;
@@ -135,9 +153,34 @@ void ConversionRun::ReadSource(SourceReader& reader) {
             skip(TooLong);
             continue;
         }
+        LineClass stored = Other;
         if (std::optional<QString> line = clean(raw))
-            StoreLine(*line);
+            stored = StoreLine(*line);
+        if (std::optional<QString> line = AllFormsRules::clean(raw)) {
+            const LineClass wouldStore = probe.line(*line);
+            if (stored == Other && wouldStore != Other && wouldStore != TypeMember)
+                ++allFormsOnlyLines;
+        }
     }
+}
+
+void ConversionRun::readAllForms(SourceReader& reader) {
+    AllFormsReading forms([this](LineClass lineClass, const QString& name, const QString& text) {
+        storeRecords(lineClass, name, text);
+    });
+    QString raw;
+    while (reader.next(raw)) {
+        ++linesRead;
+        m_currentLine = reader.lineNumber();
+        if (reader.lineTooLong()) {
+            skip(TooLong);
+            continue;
+        }
+        if (std::optional<QString> line = AllFormsRules::clean(raw))
+            forms.line(*line);
+    }
+    InType = forms.inType();
+    forms.finish();
 }
 
 LineClass ConversionRun::ClassifyLine(const QString& line) {
@@ -148,18 +191,29 @@ QString ConversionRun::ExtractName(const QString& line, LineClass lineClass) {
     return extractName(line, lineClass);
 }
 
-void ConversionRun::StoreLine(const QString& line) {
+LineClass ConversionRun::StoreLine(const QString& line) {
     const LineClass lineClass = ClassifyLine(line);
     if (!InType)
         m_typeSkipped = false;
     if (lineClass == Other)
-        return;
+        return Other;
+    QString name;
+    if (lineClass != TypeMember) {
+        name = ExtractName(line, lineClass);
+        if (name.isEmpty() && lineClass != TypeHeader)
+            name = identifierAfterKeyword(line, lineClass);
+    }
+    storeRecords(lineClass, name, line);
+    return lineClass;
+}
+
+void ConversionRun::storeRecords(LineClass lineClass, const QString& name, const QString& text) {
     std::int32_t& counter = IdCounters[static_cast<std::size_t>(lineClass)];
     if (counter == std::numeric_limits<std::int32_t>::max())
         throw AppError(Overflow, QStringLiteral("オーバーフローしました。"));
     ++counter;
 
-    pieces(line, m_cut);
+    pieces(text, m_cut);
     const std::vector<QString>& cut = m_cut;
     if (cut.empty())
         return;
@@ -174,9 +228,6 @@ void ConversionRun::StoreLine(const QString& line) {
         return append(lineClass, 0, 0, QString(), cut[0]);
     }
 
-    QString name = ExtractName(line, lineClass);
-    if (name.isEmpty() && lineClass != TypeHeader)
-        name = identifierAfterKeyword(line, lineClass);
     m_typeSkipped = lineClass == TypeHeader;
     if (name.isEmpty())
         return skip(NoName);

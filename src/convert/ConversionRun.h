@@ -15,6 +15,12 @@
 // dialog owns one per opening; the command-line tool uses it directly.
 class ConversionRun {
 public:
+    // Which line rules read the file, chosen once per run. The default
+    // reading knows only "Declare", "Public Const" and "Type " at the start
+    // of a line, as every store so far was built; the all-forms reading takes
+    // whatever Basic accepts and keeps conditional groups together.
+    enum class Reading { Default, AllForms };
+
     ConversionRun();
 
     // Converts the file. When the file cannot be opened, the plain box says
@@ -23,7 +29,7 @@ public:
     // Otherwise the store is replaced by the new one, whole, and Converted
     // becomes true. Lines that cannot be stored whole are skipped and listed
     // in one information box at the end.
-    void run(const QString& sourcePath);
+    void run(const QString& sourcePath, Reading reading = Reading::Default);
 
     // Run state.
     std::array<QString, 4> TableNames;
@@ -44,6 +50,9 @@ public:
     };
     std::array<Skipped, SkipReasons> skipped;
     std::int64_t skippedCount = 0; // all reasons together
+    // In the default reading: lines it ignored that the all-forms reading
+    // would have stored, so that the user can be told how to get them.
+    std::int64_t allFormsOnlyLines = 0;
     // The reason the source could not be opened, when it could not.
     QString openFailure;
     // True when the file was read but gave no record: the store was kept.
@@ -53,13 +62,21 @@ public:
 
     // The text of the information box for a file without declarations.
     static const QString NothingFoundMessage;
+    // The same, and when the all-forms reading would have found some, how
+    // many and how to turn it on: allFormsSwitch, or the window's menu item.
+    QString nothingFoundMessage() const;
+    QString allFormsSwitch;
 
     // The text of the information box about skipped lines.
     QString skippedMessage() const;
 
 private:
     void ReadSource(class SourceReader& reader);
-    void StoreLine(const QString& line);
+    void readAllForms(class SourceReader& reader);
+    LineRules::LineClass StoreLine(const QString& line);
+    // Gives the text its ID and appends its records: one per piece of 255
+    // characters, or one member record.
+    void storeRecords(LineRules::LineClass lineClass, const QString& name, const QString& text);
     LineRules::LineClass ClassifyLine(const QString& line);
     QString ExtractName(const QString& line, LineRules::LineClass lineClass);
 

@@ -123,17 +123,35 @@ qsizetype SourceReader::lineEnd(qsizetype from) const {
     return cr ? cr - data : stop;
 }
 
-// Steps over the line end at the current position; CR LF counts once, even
-// when the LF is in the next chunk.
+// Makes at least count bytes from the current position available, keeping
+// those not yet read; false when the file ends first.
+bool SourceReader::available(qsizetype count) {
+    while (m_buffer.size() - m_position < count) {
+        if (m_eof)
+            return false;
+        const QByteArray rest = m_buffer.mid(m_position);
+        if (!fill()) {
+            m_buffer = rest;
+            return false;
+        }
+        m_buffer.prepend(rest);
+    }
+    return true;
+}
+
+// Steps over the line end at the current position. CR LF counts once, even
+// across the reader's chunks, and so does CR CR LF: files that went through a
+// text-mode copy on Windows end every line so, and an editor shows one line.
 void SourceReader::skipLineEnd() {
     const char ending = m_buffer.constData()[m_position];
     ++m_position;
-    if (ending == '\r') {
-        if (m_position >= m_buffer.size())
-            fill();
-        if (m_position < m_buffer.size() && m_buffer.constData()[m_position] == '\n')
-            ++m_position;
-    }
+    if (ending != '\r' || !available(1))
+        return;
+    const char second = m_buffer.constData()[m_position];
+    if (second == '\n')
+        ++m_position;
+    else if (second == '\r' && available(2) && m_buffer.constData()[m_position + 1] == '\n')
+        m_position += 2;
 }
 
 bool SourceReader::next(QString& line) {

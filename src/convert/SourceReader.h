@@ -10,10 +10,10 @@
 #include <cstdint>
 
 // Reads a declaration file one line at a time, whatever its size. Lines end
-// in CR LF, LF or CR. The text is UTF-16 when the file starts with its byte
-// order mark (either byte order), UTF-8 when it starts with that one or is
-// valid UTF-8 throughout, and code page 932 otherwise. Only a regular file
-// is read: a device or a pipe could give bytes forever, or never.
+// in CR LF, CR CR LF, LF or CR. The text is UTF-16 when the file starts
+// with its byte order mark (either byte order), UTF-8 when it starts with
+// that one or is valid UTF-8 throughout, and code page 932 otherwise. Only a
+// regular file is read: a device or a pipe could give bytes forever, or never.
 class SourceReader {
 public:
     // A line longer than this many bytes cannot be stored in any case; the
@@ -38,6 +38,7 @@ private:
     qint64 readChunk();
     qsizetype lineEnd(qsizetype from) const;
     void skipLineEnd();
+    bool available(qsizetype count);
     TextCodec::Encoding detectEncoding();
 
     QFile m_file;

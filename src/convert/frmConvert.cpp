@@ -1,6 +1,7 @@
 #include "convert/frmConvert.h"
 
 #include "app/Globals.h"
+#include "convert/AllFormsSetting.h"
 #include "platform/Blanks.h"
 #include "platform/DialogOwner.h"
 #include "app/ReportThenEnd.h"
@@ -183,7 +184,9 @@ void frmConvert::cmd0010_Click(std::int16_t index) {
     case Ok:
         if (!ValidateSource())
             return;
-        m_run.run(txt0010->text());
+        m_run.run(txt0010->text(), AllFormsSetting::reading());
+        if (m_run.Converted && m_run.allFormsOnlyLines > 0)
+            gMsg.Information(AllFormsSetting::leftOutMessage(m_run.allFormsOnlyLines));
         // A file that passed the check can still fail to open; the run has
         // said why, and the user gets another go with the path at hand.
         if (m_run.Converted)

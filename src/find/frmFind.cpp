@@ -70,7 +70,11 @@ frmFind::frmFind(QWidget* owner, Hooks hooks) : QDialog(owner), m_hooks(std::mov
     m_results->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_results->header()->setStretchLastSection(false);
     m_results->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_results->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    // A fixed width for the category: fitting it to the contents would
+    // measure rows at every keystroke.
+    m_results->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    m_results->header()->resizeSection(
+        1, m_results->fontMetrics().horizontalAdvance(QStringLiteral("分類分類")) + m_results->indentation());
 
     m_preview = new QPlainTextEdit(this);
     m_preview->setObjectName(QStringLiteral("txtPreview"));

@@ -339,8 +339,12 @@ TEST_F(Conversion, TheRealDeclarationFile) {
     ConversionRun run;
     run.run(source);
     ASSERT_TRUE(run.Converted);
-    // Its constants are written "Const", which is not read by design.
+    // Its constants are written "Const", which is not read by design; the
+    // user is told how many lines the all-forms reading would add. Every line
+    // ends CR CR LF, which counts as one line, as an editor shows it.
     EXPECT_EQ(run.recordCounts[1], 0);
+    EXPECT_EQ(run.allFormsOnlyLines, 6412);
+    EXPECT_EQ(run.linesRead, 15813);
     EXPECT_EQ(run.IdCounters[2], 419);
     EXPECT_GE(run.IdCounters[0], 1543);
     gJet.Connect();
@@ -348,4 +352,40 @@ TEST_F(Conversion, TheRealDeclarationFile) {
                                                "LIKE 'Declare%' OR Prefix NOT BETWEEN 65 AND 90)"),
                                 4);
     EXPECT_EQ(rs->Fields(0).toInt(), 0);
+}
+
+TEST_F(Conversion, TheRealDeclarationFileInAllForms) {
+    const QString source = TestSupport::sharedDeclarationFile();
+    if (!QFileInfo::exists(source))
+        GTEST_SKIP() << "no shared declaration file";
+    ConversionRun run;
+    run.run(source, ConversionRun::Reading::AllForms);
+    ASSERT_TRUE(run.Converted);
+    EXPECT_EQ(run.IdCounters[1], 6407);
+    EXPECT_EQ(run.IdCounters[2], 419);
+    EXPECT_EQ(run.allFormsOnlyLines, 0);
+    EXPECT_EQ(run.skippedCount, 0);
+    gJet.Connect();
+    // The ones beginning with W are what the window lists under that letter.
+    auto rs = gJet.GetRecordset(QStringLiteral("SELECT COUNT(DISTINCT ID) FROM Const WHERE Prefix = 87"), 4);
+    EXPECT_GT(rs->Fields(0).toInt(), 100);
+}
+
+TEST_F(Conversion, NothingFoundSaysWhatTheAllFormsReadingWouldStore) {
+    const QByteArray source = "Const A = 1\r\nPrivate Declare Sub B Lib \"k\" ()\r\n";
+    const struct {
+        ConversionRun::Reading reading;
+        bool nothingFound;
+        bool told;
+    } cases[] = {{ConversionRun::Reading::Default, true, true},
+                 {ConversionRun::Reading::AllForms, false, false}};
+    for (const auto& c : cases) {
+        boxes().boxes.clear();
+        ConversionRun run;
+        run.run(writeFile(QStringLiteral("source.txt"), source), c.reading);
+        EXPECT_EQ(run.nothingFound, c.nothingFound);
+        const bool told = !boxes().boxes.empty() && boxes().boxes[0].text.contains(QStringLiteral(" 2 行")) &&
+                          boxes().boxes[0].text.contains(QStringLiteral("すべての書式を読む"));
+        EXPECT_EQ(told, c.told);
+    }
 }

@@ -34,3 +34,30 @@ TEST_F(Reader, LinesAcrossChunkEnds) {
     EXPECT_EQ(readAll(head + "\r\n\r\nend\r\n"),
               (QStringList{QString::fromLatin1(head), QString(), QStringLiteral("end")}));
 }
+
+// CR CR LF is one line end, wherever the reader's chunks end; any other run
+// of CRs and LFs ends one line per CR LF pair or lone character.
+TEST_F(Reader, CrCrLfIsOneLineEnd) {
+    constexpr int Chunk = 64 * 1024;
+    for (int pad = Chunk - 4; pad <= Chunk + 1; ++pad) {
+        const QByteArray first(pad, 'x');
+        EXPECT_EQ(
+            readAll(first + "\r\r\nsecond\r\r\nthird"),
+            (QStringList{QString::fromLatin1(first), QStringLiteral("second"), QStringLiteral("third")}))
+            << "first line of " << pad << " bytes";
+    }
+    const struct {
+        const char* bytes;
+        QStringList lines;
+    } cases[] = {
+        {"a\r\rb", {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        {"a\r\r\r\nb", {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        {"a\r\n\r\nb", {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        {"a\r\r", {QStringLiteral("a"), QString()}},
+        {"a\r\r\n", {QStringLiteral("a")}},
+        {"a\n\r\nb", {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readAll(QByteArray(c.bytes)), c.lines)
+            << QByteArray(c.bytes).toPercentEncoding().constData();
+}

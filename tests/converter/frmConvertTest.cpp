@@ -1,6 +1,8 @@
 #include "convert/frmConvert.h"
 
 #include "ModalDriver.h"
+#include "../winutil/GuiTestApp.h"
+#include "convert/AllFormsSetting.h"
 #include "app/Globals.h"
 #include "platform/MousePointer.h"
 #include "platform/ProgramEnd.h"
@@ -197,6 +199,35 @@ TEST_F(ConverterDialog, OkWithAnExistingFileConvertsClosesAndReturnsTrue) {
         button(form, 2)->click();
     });
     EXPECT_FALSE(again);
+}
+
+TEST_F(ConverterDialog, TheUsersReadingIsUsedAndTheDefaultSaysWhatItLeftOut) {
+    const auto settings = GuiTestApp::isolateSettings();
+    const QString source =
+        writeFile(QStringLiteral("forms.txt"), QByteArrayLiteral("Const A_ONE = 1\r\n"
+                                                                 "Private Const A_TWO = 2\r\n"
+                                                                 "Public Const A_THREE = 3\r\n"));
+    const auto convertSource = [&] {
+        gJet.Disconnect();
+        boxes().boxes.clear();
+        return convertWith([&](frmConvert* form) {
+            textBox(form)->setText(source);
+            button(form, 1)->click();
+        });
+    };
+    // Nothing stored yet: the default reading, and a note on the two lines it
+    // left out that names the menu item.
+    ASSERT_TRUE(convertSource());
+    EXPECT_EQ(rows(QStringLiteral("Const")), 1);
+    ASSERT_EQ(boxes().boxes.size(), 1u);
+    EXPECT_EQ(boxes().boxes[0].style, 64);
+    EXPECT_TRUE(boxes().boxes[0].text.contains(QStringLiteral(" 2 行")));
+    EXPECT_TRUE(boxes().boxes[0].text.contains(QStringLiteral("すべての書式を読む")));
+
+    AllFormsSetting::setEnabled(true);
+    ASSERT_TRUE(convertSource());
+    EXPECT_EQ(rows(QStringLiteral("Const")), 3);
+    EXPECT_TRUE(boxes().boxes.empty());
 }
 
 TEST_F(ConverterDialog, ASourceThatPassesTheCheckButWillNotOpenKeepsTheDialogOpen) {

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
@@ -173,6 +174,46 @@ TEST_F(MainWindow, TheConverterFromTheFileMenuStartsAfreshOrChangesNothing) {
     EXPECT_EQ(checks(), (QList<bool>{true, false, false}));
     EXPECT_EQ(texts(names()), (QStringList{"AbortDoc", "AddAtom"}));
     EXPECT_EQ(clips()->count(), 0);
+}
+
+TEST_F(MainWindow, TheAllFormsItemKeepsTheSettingAndOffersToConvertAgain) {
+    const auto setting = [] {
+        return UserSettings::getSetting(QStringLiteral("Vorquel"), QStringLiteral("Convert"),
+                                        QStringLiteral("AllForms"));
+    };
+    QAction* item = child<QAction>(QStringLiteral("mnuAllForms"));
+    const QList<QAction*> file = child<QMenu>(QStringLiteral("mnuFile"))->actions();
+    ASSERT_GE(file.size(), 2);
+    EXPECT_EQ(file[0]->objectName(), QStringLiteral("mnuFileItem_0"));
+    EXPECT_EQ(file[1], item);
+    EXPECT_EQ(item->text(), QStringLiteral("すべての書式を読む(&A)"));
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_FALSE(item->isChecked());
+
+    // Ticked and the offer declined: the choice is kept, the store untouched.
+    boxes().answers = {2};
+    item->trigger();
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_EQ(setting(), QStringLiteral("True"));
+    ASSERT_EQ(boxes().boxes.size(), 1u);
+    EXPECT_EQ(boxes().boxes[0].style, 49);
+    EXPECT_EQ(m_converterOpenings, 0);
+
+    // Unticked: nothing to offer.
+    item->trigger();
+    EXPECT_EQ(setting(), QStringLiteral("False"));
+    EXPECT_EQ(boxes().boxes.size(), 1u);
+
+    // Ticked and accepted: the converter opens and reads every form.
+    boxes().answers = {1};
+    whenConverterOpens(
+        writeFile(QStringLiteral("forms.txt"), "Const LOWER_ONLY = 1\r\nPrivate Const LIMIT = 2\r\n"));
+    item->trigger();
+    EXPECT_EQ(m_converterOpenings, 1);
+    EXPECT_EQ(boxes().boxes.size(), 2u);
+    category(1)->trigger();
+    letter('L')->click();
+    EXPECT_EQ(texts(names()), (QStringList{QStringLiteral("LIMIT"), QStringLiteral("LOWER_ONLY")}));
 }
 
 // The first start: no store beside the program yet.

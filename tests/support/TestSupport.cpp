@@ -56,7 +56,11 @@ QString ProgramFixture::writeFile(const QString& name, const QByteArray& bytes) 
 }
 
 QString sharedDeclarationFile() {
-    return QStringLiteral(VORQUEL_SHARED_DATA "/win32api_vb6.txt");
+    // A worktree beside the main checkout names the shared folder here.
+    const QString folder = qEnvironmentVariableIsSet("VORQUEL_SHARED_DATA")
+                               ? qEnvironmentVariable("VORQUEL_SHARED_DATA")
+                               : QStringLiteral(VORQUEL_SHARED_DATA);
+    return folder + QStringLiteral("/win32api_vb6.txt");
 }
 
 bool reranAsUnprivileged() {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "convert/LineRules.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// How one line is read when the user asks for all the forms that Basic
+// allows: keywords in any case and only as whole words, a scope word before
+// them, "Const" without "Public", "Declare PtrSafe", names taken as the
+// identifier they are, comments that respect string literals, and the
+// conditional-compilation directives and procedure bodies around them.
+namespace AllFormsRules {
+
+using LineRules::LineClass;
+
+// Drops the comment (from the first apostrophe outside a string literal),
+// then blanks at both ends (tabs are not blanks), then one leading tab.
+// Nothing when the line is empty before the tab is removed.
+std::optional<QString> clean(const QString& raw);
+
+struct Recognised {
+    LineClass lineClass = LineRules::Other;
+    QString name; // empty when the keyword stands without a name after it
+};
+
+// Outside type blocks and procedure bodies: a declaration, constant or type
+// header and its name, or Other.
+Recognised recognise(QStringView line);
+
+enum class Directive { None, If, ElseIf, Else, EndIf };
+Directive directive(QStringView line);
+
+// The first line of a procedure that has a body (a Sub, Function or Property
+// that is not declared from a library), and the line that ends the body.
+bool startsProcedure(QStringView line);
+bool endsProcedure(QStringView line);
+
+bool endsType(QStringView line);
+
+} // namespace AllFormsRules
