@@ -19,7 +19,7 @@ QImage LoadResPicture(int id, int size) {
     ensureIconResources();
     QImage image(QStringLiteral(":/icons/%1-%2.xpm").arg(id).arg(size));
     if (image.isNull())
-        throw AppError(326, QStringLiteral("Resource with identifier '%1' not found").arg(id));
+        throw AppError(326, QStringLiteral("識別子 '%1' のリソースが見つかりません。").arg(id));
     return image;
 }
 

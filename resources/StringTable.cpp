@@ -122,6 +122,6 @@ const QHash<int, QString>& table() {
 QString LoadResString(int id) {
     const auto it = table().constFind(id);
     if (it == table().constEnd())
-        throw AppError(326, QStringLiteral("Resource with identifier '%1' not found").arg(id));
+        throw AppError(326, QStringLiteral("識別子 '%1' のリソースが見つかりません。").arg(id));
     return *it;
 }

@@ -6,8 +6,8 @@ packages=(
     cmake ninja-build g++ clang pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
     libsqlite3-dev libicu-dev libgtest-dev
-    fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation2
-    xvfb xdotool xclip xauth imagemagick x11-utils libxcb1-dev
+    fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation2 qt6-translations-l10n
+    xvfb xdotool xclip xauth imagemagick x11-utils libxcb1-dev openbox
     librsvg2-bin file dpkg-dev desktop-file-utils appstream man-db bash-completion
 )
 

@@ -2,6 +2,7 @@
 #include "app/ProgramApplication.h"
 #include "app/WindowCommandLine.h"
 #include "platform/AppError.h"
+#include "platform/DesktopLook.h"
 #include "platform/LastActiveWindow.h"
 #include "platform/MessagePresenter.h"
 #include "platform/ProgramEnd.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
         }
     });
 
+    DesktopLook::install();
     Messages::setPresenter(std::make_unique<QtMessagePresenter>());
     QtMousePointer::install();
     LastActiveWindow::install();

@@ -10,11 +10,14 @@
 #include "copytext/CopyOptionsMenu.h"
 #include "find/PreviewTips.h"
 #include "find/frmFind.h"
+#include "platform/AccessibleNames.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
+#include "platform/Fonts.h"
 #include "platform/MousePointer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Screen.h"
+#include "platform/WholeRows.h"
 #include "resources/Icons.h"
 #include "screens/frmAdvice.h"
 #include "screens/frmStartUp.h"
@@ -67,6 +70,7 @@ frmVorquel::frmVorquel() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(LoadResIcon(501));
+    setFont(Fonts::uiFont());
     buildControls();
     buildMenus();
     chainTabOrder();
@@ -134,6 +138,7 @@ void frmVorquel::buildControls() {
     for (int code = FirstLetter; code <= LastLetter; ++code) {
         auto* button = new QPushButton(QString(QChar(code)), client);
         button->setObjectName(QStringLiteral("cmd0010_%1").arg(code));
+        button->setAccessibleName(QStringLiteral("%1 で始まる名前").arg(QChar(code)));
         // Neighbours overlap by 12 twips: pitch 240, width 252.
         place(button, {120 + 240 * (code - FirstLetter), 180, 252, 252});
         connect(button, &QPushButton::clicked, this, [this, code] { cmd0010_Click(code); });
@@ -142,12 +147,14 @@ void frmVorquel::buildControls() {
 
     m_lbl0010 = new QLabel(client);
     m_lbl0010->setObjectName(QStringLiteral("lbl0010"));
-    m_lbl0010->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // A single line on all four sides, in the text's colour.
+    m_lbl0010->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_lbl0010->setLineWidth(1);
     m_lbl0010->setAutoFillBackground(true);
-    QPalette label = m_lbl0010->palette();
-    label.setColor(QPalette::Window, label.color(QPalette::Base));
-    label.setColor(QPalette::WindowText, Qt::black);
-    m_lbl0010->setPalette(label);
+    // The desktop's window colours, text on field, so that a dark scheme
+    // gets light text on its dark field rather than black on it.
+    m_lbl0010->setBackgroundRole(QPalette::Base);
+    m_lbl0010->setForegroundRole(QPalette::Text);
     place(m_lbl0010, {120, 540, 6255, 255});
 
     m_lst0010 = new QListWidget(client);
@@ -156,7 +163,10 @@ void frmVorquel::buildControls() {
     m_lst0020 = new QListWidget(client);
     m_lst0020->setObjectName(QStringLiteral("lst0020"));
     place(m_lst0020, {120, 4020, 4635, 1860});
+    m_lst0010->setAccessibleName(QStringLiteral("名前の一覧"));
+    m_lst0020->setAccessibleName(QStringLiteral("クリップ一覧"));
     for (QListWidget* list : {m_lst0010, m_lst0020}) {
+        WholeRows::fit(list);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         // A double-click anywhere on the list acts on the selected entry, even
@@ -181,6 +191,7 @@ void frmVorquel::buildControls() {
     for (const auto& b : buttons) {
         auto* button = new QPushButton(QString::fromUtf16(b.caption), client);
         button->setObjectName(QStringLiteral("cmd0020_%1").arg(b.index));
+        button->setAccessibleName(AccessibleNames::fromCaption(button->text()));
         place(button, {4860, b.top, 1500, 285});
         const int index = b.index;
         connect(button, &QPushButton::clicked, this, [this, index] { cmd0020_Click(index); });

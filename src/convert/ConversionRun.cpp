@@ -109,15 +109,26 @@ std::int64_t ConversionRun::storedRecords() const {
 }
 
 QString ConversionRun::skippedMessage() const {
-    QStringList numbers;
-    for (std::int64_t n : skippedLines)
-        numbers << QString::number(n);
-    QString text = QStringLiteral("保存できない長さの行が %1 行あったので、読み飛ばしました。\r\n行番号: %2")
-                       .arg(skippedCount)
-                       .arg(numbers.join(QStringLiteral(", ")));
-    if (skippedCount > static_cast<std::int64_t>(skippedLines.size()))
-        text += QStringLiteral(" ほか");
-    return text;
+    static const QString Words[SkipReasons] = {
+        QStringLiteral("保存できない長さの行が %1 行あったので、読み飛ばしました。"),
+        QStringLiteral("名前を読み取れない行が %1 行あったので、読み飛ばしました。"),
+        QStringLiteral("保存できなかった型のメンバーの行が %1 行あったので、読み飛ばしました。"),
+    };
+    QStringList paragraphs;
+    for (std::size_t reason = 0; reason < SkipReasons; ++reason) {
+        const Skipped& s = skipped[reason];
+        if (s.count == 0)
+            continue;
+        QStringList numbers;
+        for (std::int64_t n : s.lines)
+            numbers << QString::number(n);
+        QString text =
+            Words[reason].arg(s.count) + QStringLiteral("\r\n行番号: ") + numbers.join(QStringLiteral(", "));
+        if (s.count > static_cast<std::int64_t>(s.lines.size()))
+            text += QStringLiteral(" ほか");
+        paragraphs << text;
+    }
+    return paragraphs.join(QStringLiteral("\r\n\r\n"));
 }
 
 QString ConversionRun::nothingFoundMessage() const {
@@ -139,7 +150,7 @@ void ConversionRun::ReadSource(SourceReader& reader) {
         ++linesRead;
         m_currentLine = reader.lineNumber();
         if (reader.lineTooLong()) {
-            skip();
+            skip(TooLong);
             continue;
         }
         LineClass stored = Other;
@@ -162,7 +173,7 @@ void ConversionRun::readAllForms(SourceReader& reader) {
         ++linesRead;
         m_currentLine = reader.lineNumber();
         if (reader.lineTooLong()) {
-            skip();
+            skip(TooLong);
             continue;
         }
         if (std::optional<QString> line = AllFormsRules::clean(raw))
@@ -182,6 +193,8 @@ QString ConversionRun::ExtractName(const QString& line, LineClass lineClass) {
 
 LineClass ConversionRun::StoreLine(const QString& line) {
     const LineClass lineClass = ClassifyLine(line);
+    if (!InType)
+        m_typeSkipped = false;
     if (lineClass == Other)
         return Other;
     QString name;
@@ -206,15 +219,22 @@ void ConversionRun::storeRecords(LineClass lineClass, const QString& name, const
         return;
 
     if (lineClass == TypeMember) {
+        // Members of a type that was not stored would point to no type.
+        if (m_typeSkipped)
+            return skip(MemberOfSkippedType);
         // A member has one record: its key is its ID alone.
         if (cut.size() > 1)
-            return skip();
+            return skip(TooLong);
         return append(lineClass, 0, 0, QString(), cut[0]);
     }
 
-    if (name.isEmpty() || characterCount(name) > PieceLength ||
+    m_typeSkipped = lineClass == TypeHeader;
+    if (name.isEmpty())
+        return skip(NoName);
+    if (characterCount(name) > PieceLength ||
         cut.size() > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max()))
-        return skip();
+        return skip(TooLong);
+    m_typeSkipped = false;
 
     const std::int16_t code = prefix(name);
     for (std::size_t i = 0; i < cut.size(); ++i)
@@ -242,8 +262,10 @@ void ConversionRun::append(LineClass lineClass, std::int16_t idKid, std::int16_t
         StopPoint::now();
 }
 
-void ConversionRun::skip() {
+void ConversionRun::skip(SkipReason reason) {
     ++skippedCount;
-    if (skippedLines.size() < ListedSkips)
-        skippedLines.push_back(m_currentLine);
+    Skipped& s = skipped[reason];
+    ++s.count;
+    if (s.lines.size() < ListedSkips)
+        s.lines.push_back(m_currentLine);
 }

@@ -41,8 +41,15 @@ public:
     // What the run did, for the summary of the command-line tool.
     std::array<std::int64_t, 4> recordCounts{};
     std::int64_t linesRead = 0;
-    std::vector<std::int64_t> skippedLines;
-    std::int64_t skippedCount = 0;
+    // Lines left out, by reason: too long to store, no name to be read from
+    // them, members of a type that was itself left out.
+    enum SkipReason : std::size_t { TooLong, NoName, MemberOfSkippedType, SkipReasons };
+    struct Skipped {
+        std::int64_t count = 0;
+        std::vector<std::int64_t> lines; // the first few line numbers
+    };
+    std::array<Skipped, SkipReasons> skipped;
+    std::int64_t skippedCount = 0; // all reasons together
     // In the default reading: lines it ignored that the all-forms reading
     // would have stored, so that the user can be told how to get them.
     std::int64_t allFormsOnlyLines = 0;
@@ -73,7 +80,7 @@ private:
     LineRules::LineClass ClassifyLine(const QString& line);
     QString ExtractName(const QString& line, LineRules::LineClass lineClass);
 
-    void skip();
+    void skip(SkipReason reason);
     std::int64_t storedRecords() const;
     void append(LineRules::LineClass lineClass, std::int16_t idKid, std::int16_t prefix, const QString& name,
                 const QString& define);
@@ -86,6 +93,8 @@ private:
     // The pieces of the line being stored; kept to reuse its room.
     std::vector<QString> m_cut;
     std::int64_t m_currentLine = 0;
+    // The type block being read lost its header.
+    bool m_typeSkipped = false;
     // Records still to write before a test's stop point; negative for none.
     std::int64_t m_stopAfter = -1;
 };

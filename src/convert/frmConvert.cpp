@@ -5,6 +5,7 @@
 #include "platform/Blanks.h"
 #include "platform/DialogOwner.h"
 #include "app/ReportThenEnd.h"
+#include "platform/AccessibleNames.h"
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
 #include "platform/MousePointer.h"
@@ -83,6 +84,7 @@ frmConvert::frmConvert(QWidget* owner)
     txt0010 = new QLineEdit(this);
     txt0010->setObjectName(QStringLiteral("txt0010"));
     txt0010->setFont(Fonts::font(FontName, 9, false));
+    txt0010->setAccessibleName(QStringLiteral("定義ﾌｧｲﾙ名"));
     place(txt0010, 120, 360, 5145, 285);
     txt0010->installEventFilter(this);
 
@@ -96,6 +98,8 @@ frmConvert::frmConvert(QWidget* owner)
     for (std::int16_t i = 0; i < 3; ++i) {
         auto* button = new QPushButton(designs[i].caption, this);
         button->setObjectName(QStringLiteral("cmd0010_%1").arg(i));
+        button->setAccessibleName(i == Browse ? QStringLiteral("定義ﾌｧｲﾙを選ぶ")
+                                              : AccessibleNames::fromCaption(designs[i].caption));
         if (i != Browse)
             button->setFont(Fonts::font(FontName, 9, false));
         place(button, designs[i].left, designs[i].top, designs[i].width, designs[i].height);

@@ -1,12 +1,16 @@
 #include "platform/Canvas.h"
 
 #include "platform/Fonts.h"
+#include "platform/VoicedMarks.h"
 
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLayout>
 #include <QMainWindow>
 #include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
 
 namespace {
 constexpr auto kCanvasName = "vorquel-canvas";
@@ -60,9 +64,16 @@ double Canvas::scaleHeight() const {
 }
 
 QImage& Canvas::image() {
-    const QSize wanted = clientSize().expandedTo(m_image.size());
-    if (wanted != m_image.size()) {
-        QImage grown(wanted, QImage::Format_ARGB32_Premultiplied);
+    // Kept at the screen's own resolution: at a device pixel ratio of 2 the
+    // text and the lines are drawn with four times the pixels rather than
+    // blown up from a small image.
+    const qreal ratio = m_widget ? m_widget->devicePixelRatioF() : 1.0;
+    const QSize logical =
+        m_image.isNull() ? QSize() : (QSizeF(m_image.size()) / m_image.devicePixelRatio()).toSize();
+    const QSize wanted = clientSize().expandedTo(logical);
+    if (wanted != logical || ratio != m_image.devicePixelRatio()) {
+        QImage grown((QSizeF(wanted) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        grown.setDevicePixelRatio(ratio);
         grown.fill(m_backColor);
         if (!m_image.isNull()) {
             QPainter p(&grown);
@@ -85,9 +96,13 @@ void Canvas::setBackColor(const QColor& color) {
 
 QFont Canvas::font() const {
     QFont f = Fonts::font(m_fontName, m_fontSize, m_fontBold);
-    // Painted text keeps hard edges, as the old screens drew it: a shadow
-    // then shows as its own colour right up to the face's edge.
-    f.setStyleStrategy(QFont::NoAntialias);
+    // The Japanese faces here have no bold of their own: drawn emboldened
+    // with hard edges, a small kanji such as 義 fills up into a blot.
+    // Smoothed edges keep its strokes apart, and snapping only the
+    // horizontal strokes to the pixel grid keeps them crisp without
+    // changing the width the text takes.
+    f.setStyleStrategy(QFont::PreferAntialias);
+    f.setHintingPreference(QFont::PreferVerticalHinting);
     return f;
 }
 
@@ -97,7 +112,6 @@ void Canvas::print(const QString& text) {
     const QFontMetrics metrics(f);
     {
         QPainter p(&img);
-        p.setFont(f);
         p.setPen(m_foreColor);
         const int x = Screen::toPixelsX(m_currentX);
         int y = Screen::toPixelsY(m_currentY);
@@ -106,7 +120,7 @@ void Canvas::print(const QString& text) {
             QString line = lines[i];
             if (line.endsWith(QLatin1Char('\r')))
                 line.chop(1);
-            p.drawText(QPoint(x, y + metrics.ascent()), line);
+            drawLine(p, line, f, QPoint(x, y + metrics.ascent()));
             if (i + 1 < lines.size())
                 y += metrics.height();
         }
@@ -114,6 +128,19 @@ void Canvas::print(const QString& text) {
     m_currentX = scaleLeft();
     m_currentY += Screen::toTwipsY(metrics.height()) * (text.count(QLatin1Char('\n')) + 1);
     changed();
+}
+
+void Canvas::drawLine(QPainter& p, const QString& line, const QFont& font, QPoint baseline) {
+    QTextLayout layout(line, font);
+    layout.setFormats(VoicedMarks::closingFormats(line, font));
+    layout.beginLayout();
+    QTextLine only = layout.createLine();
+    layout.endLayout();
+    if (!only.isValid())
+        return;
+    // The baseline stays where the font's own ascent puts it, whatever a
+    // fallback face would add above it.
+    layout.draw(&p, QPointF(baseline.x(), baseline.y() - only.ascent()));
 }
 
 void Canvas::cls() {
@@ -132,6 +159,16 @@ void Canvas::line(double x1, double y1, double x2, double y2, const QColor& colo
         p.setPen(QPen(color, 1));
         if (from == to) {
             // A line without length draws nothing.
+        } else if (from.y() == to.y() || from.x() == to.x()) {
+            // Whole pixels of the client area, at any device pixel ratio; the
+            // end point is left out.
+            const bool across = from.y() == to.y();
+            const int a = across ? from.x() : from.y();
+            const int b = across ? to.x() : to.y();
+            const int first = a < b ? a : b + 1;
+            const int length = std::abs(b - a);
+            const QRect span = across ? QRect(first, from.y(), length, 1) : QRect(from.x(), first, 1, length);
+            p.fillRect(span, color);
         } else {
             // The end point is left out; step back one pixel along the major axis.
             const QPoint d = to - from;
@@ -190,17 +227,15 @@ void Canvas::paintEdge(QPainter& p, const PixelRect& r, Edge edge) {
         innerBottomRight = shadow;
         break;
     }
+    // Filled pixel rows rather than pen strokes: at a device pixel ratio of
+    // 2 a one-pixel pen straddles two device rows and lands half a pixel off.
     auto hline = [&](int x1, int x2, int y, const QColor& c) {
-        if (x2 >= x1) {
-            p.setPen(c);
-            p.drawLine(x1, y, x2, y);
-        }
+        if (x2 >= x1)
+            p.fillRect(QRect(x1, y, x2 - x1 + 1, 1), c);
     };
     auto vline = [&](int x, int y1, int y2, const QColor& c) {
-        if (y2 >= y1) {
-            p.setPen(c);
-            p.drawLine(x, y1, x, y2);
-        }
+        if (y2 >= y1)
+            p.fillRect(QRect(x, y1, 1, y2 - y1 + 1), c);
     };
     // Top and left first; bottom and right over their corners.
     hline(r.left, r.right - 1, r.top, outerTopLeft);

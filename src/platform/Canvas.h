@@ -98,6 +98,7 @@ private:
     explicit Canvas(QWidget* widget);
     QSize clientSize() const;
     void changed();
+    static void drawLine(QPainter& p, const QString& line, const QFont& font, QPoint baseline);
 
     QPointer<QWidget> m_widget;
     QImage m_image;

@@ -31,4 +31,8 @@ QFont font(const QString& name, double points, bool bold) {
     return f;
 }
 
+QFont uiFont() {
+    return font(QStringLiteral("ＭＳ Ｐゴシック"), 9, false);
+}
+
 } // namespace Fonts

@@ -16,4 +16,8 @@ void installSubstitutions();
 // screen's twips per pixel so that text scales with the rest of the form.
 QFont font(const QString& name, double points, bool bold);
 
+// The Japanese desktop's face for controls and menus, "ＭＳ Ｐゴシック" at 9
+// points; every window's controls use it.
+QFont uiFont();
+
 } // namespace Fonts

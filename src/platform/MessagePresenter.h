@@ -5,7 +5,7 @@
 #include <memory>
 
 // A message box as the program describes it: a style number of the Windows
-// message box (0 plain OK, 48 OK with exclamation, 49 OK/Cancel with
+// message box (0 plain OK, 16 OK with a critical stop, 48 OK with exclamation, 49 OK/Cancel with
 // exclamation and OK as default, 64 OK with information), a title and a text.
 struct MessageBoxRequest {
     int style = 0;

@@ -19,7 +19,9 @@ int QtMessagePresenter::show(const MessageBoxRequest& box) {
     mb.setText(box.text);
     mb.setWindowModality(Qt::ApplicationModal);
     const int icon = box.style & 0xF0;
-    if (icon == 48)
+    if (icon == 16)
+        mb.setIcon(QMessageBox::Critical);
+    else if (icon == 48)
         mb.setIcon(QMessageBox::Warning);
     else if (icon == 64)
         mb.setIcon(QMessageBox::Information);

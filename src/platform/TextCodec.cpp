@@ -36,7 +36,7 @@ Converter openCp932() {
     Converter c(ucnv_open("windows-31j", &status));
     if (U_FAILURE(status) || !c)
         throw AppError(static_cast<std::int32_t>(status),
-                       QStringLiteral("Code page 932 is not available: %1").arg(u_errorName(status)));
+                       QStringLiteral("コード ページ 932 を使えません: %1").arg(u_errorName(status)));
     return c;
 }
 
@@ -141,7 +141,7 @@ QString LineDecoder::decode(const char* bytes, std::size_t size) {
     }
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
         throw AppError(static_cast<std::int32_t>(status),
-                       QStringLiteral("Text could not be decoded: %1").arg(u_errorName(status)));
+                       QStringLiteral("テキストを変換できません: %1").arg(u_errorName(status)));
     out.truncate(n);
     return out;
 }

@@ -1,11 +1,13 @@
 #include "screens/frmAdvice.h"
 
 #include "app/ReportThenEnd.h"
+#include "platform/AccessibleNames.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
 #include "platform/Canvas.h"
 #include "platform/Conversion.h"
 #include "platform/Fonts.h"
+#include "platform/KanaLabel.h"
 #include "platform/MousePointer.h"
 #include "platform/Random.h"
 #include "platform/Screen.h"
@@ -63,7 +65,7 @@ frmAdvice::frmAdvice()
     // The desktop this dialog was laid out on used its standard Japanese UI
     // face for labels, check boxes and buttons; the half-width katakana of the
     // tips only look right in it.
-    setFont(Fonts::font(QStringLiteral("ＭＳ Ｐゴシック"), 9, false));
+    setFont(Fonts::uiFont());
     setObjectName(QStringLiteral("frmAdvice"));
     setWindowTitle(QStringLiteral("ﾜﾝﾎﾟｲﾝﾄ"));
     setWindowIcon(LoadResIcon(502));
@@ -84,7 +86,7 @@ frmAdvice::frmAdvice()
     page->setFontSize(12);
     page->setFontBold(true);
 
-    lbl0010 = new QLabel(pic0010[1]);
+    lbl0010 = new KanaLabel(pic0010[1]);
     lbl0010->setObjectName(QStringLiteral("lbl0010"));
     place(lbl0010, 60, 660, 4875, 1935);
     lbl0010->setWordWrap(true);
@@ -105,6 +107,7 @@ frmAdvice::frmAdvice()
     for (int i = 0; i < 2; ++i) {
         cmd0010[i] = new QPushButton(captions[i], this);
         cmd0010[i]->setObjectName(QStringLiteral("cmd0010_%1").arg(i));
+        cmd0010[i]->setAccessibleName(AccessibleNames::fromCaption(captions[i]));
         cmd0010[i]->setAutoDefault(false);
         place(cmd0010[i], lefts[i], 3000, 1200, 315);
         connect(cmd0010[i], &QPushButton::clicked, this, [this, i] { cmd0010_Click(i); });

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
+#include <QWindow>
 
 namespace {
 
@@ -56,6 +57,8 @@ frmStartUp::frmStartUp() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint |
 
     m_tmrExit.setInterval(1);
     connect(&m_tmrExit, &QTimer::timeout, this, [this] { tmrExit_Timer(); });
+    connect(qApp, &QApplication::focusWindowChanged, this,
+            [this](QWindow* now) { activeWindowChanged(now); });
 }
 
 QString frmStartUp::VersionText(int major, int minor, int revision) {
@@ -68,6 +71,7 @@ QString frmStartUp::VersionText(int major, int minor, int revision) {
 void frmStartUp::OpenScreen(bool argStartUp) {
     trapped(QStringLiteral("frmStartUp.OpenScreen"), [&] {
         m_startUpMode = argStartUp;
+        m_wasActive = false;
         DrawScreen();
         m_window.Client(this);
         m_window.ClientEtched(50);
@@ -132,15 +136,20 @@ void frmStartUp::tmrExit_Timer() {
         release();
 }
 
-bool frmStartUp::event(QEvent* e) {
-    if (e->type() == QEvent::WindowDeactivate && !m_startUpMode) {
-        // Only another window of ours taking over counts; switching to another
-        // program leaves no active window here, and the screen stays.
-        QWidget* now = QApplication::activeWindow();
-        if (now && now != this)
-            CloseScreen(1);
+void frmStartUp::activeWindowChanged(QWindow* now) {
+    if (m_startUpMode || !isVisible() || !now)
+        return;
+    if (now == windowHandle()) {
+        m_wasActive = true;
+        return;
     }
-    return QWidget::event(e);
+    // Another window of ours became active, directly from the screen or
+    // after the user has been in another program, which leaves none of our
+    // windows active and the screen standing. Until the screen itself has
+    // been active, a window taking the focus back (the main window as its
+    // menu closes) is no choice of the user's.
+    if (m_wasActive)
+        CloseScreen(1);
 }
 
 void frmStartUp::resizeEvent(QResizeEvent* e) {

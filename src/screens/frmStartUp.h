@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class QWindow;
+
 // The start-up and version screen: a small always-on-top window without a
 // title bar that paints the program's name, platform, version, a notice, the
 // contact and the icon. In start-up mode it closes when asked to; in version
@@ -45,7 +47,6 @@ public:
     const QTimer& tmrExit() const { return m_tmrExit; }
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -54,8 +55,10 @@ private:
     void DrawScreen();
     void layoutClient();
     void tmrExit_Timer();
+    void activeWindowChanged(QWindow* now);
 
     bool m_startUpMode = false;
+    bool m_wasActive = false;
     QWidget* m_client = nullptr;
     CWindow m_window;
     QTimer m_tmrExit;

@@ -23,7 +23,7 @@ std::unique_ptr<Database> openStore(const QString& path) {
     const int rc = sqlite3_step(st.get());
     db->check(rc);
     if (rc != SQLITE_ROW || sqlite3_column_int(st.get(), 0) == 0)
-        throw AppError(SQLITE_NOTADB, QStringLiteral("The file is not a declaration store: %1").arg(path));
+        throw AppError(SQLITE_NOTADB, QStringLiteral("定義の保存ファイルではありません: %1").arg(path));
     // Every listing scans a table of a freshly opened connection: reading the
     // file through a memory map spares copying each page into the cache.
     db->execute(QStringLiteral("PRAGMA mmap_size = 268435456"));
@@ -78,9 +78,10 @@ Database& CJet::Connect() {
 std::unique_ptr<Recordset> CJet::GetRecordset(const QString& argSource, std::int16_t argType) {
     return trapped(QStringLiteral("CJet.GetRecordset"), [&] {
         if (!m_db)
-            throw AppError(ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+            throw AppError(ObjectNotSet,
+                           QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
         if (argType != dbOpenSnapshot)
-            throw AppError(InvalidArgument, QStringLiteral("Invalid argument."));
+            throw AppError(InvalidArgument, QStringLiteral("引数が無効です。"));
         return snapshot(*m_db, argSource);
     });
 }

@@ -12,16 +12,16 @@ constexpr int ItemNotFound = 3265;
 
 QVariant Recordset::Fields(int index) const {
     if (m_closed || Eof())
-        throw AppError(NoCurrentRecord, QStringLiteral("No current record."));
+        throw AppError(NoCurrentRecord, QStringLiteral("カレント レコードがありません。"));
     const auto& row = m_rows[m_position];
     if (index < 0 || static_cast<std::size_t>(index) >= row.size())
-        throw AppError(ItemNotFound, QStringLiteral("Item not found in this collection."));
+        throw AppError(ItemNotFound, QStringLiteral("このコレクションには項目がありません。"));
     return row[static_cast<std::size_t>(index)];
 }
 
 void Recordset::MoveNext() {
     if (m_closed || Eof())
-        throw AppError(NoCurrentRecord, QStringLiteral("No current record."));
+        throw AppError(NoCurrentRecord, QStringLiteral("カレント レコードがありません。"));
     ++m_position;
 }
 
@@ -44,7 +44,7 @@ TableRecordset::TableRecordset(Database& db, const QString& table) : m_db(db), m
         db.check(rc);
     }
     if (m_columns.empty())
-        throw AppError(3011, QStringLiteral("The table '%1' does not exist in the store.").arg(table));
+        throw AppError(3011, QStringLiteral("テーブル '%1' が保存ファイルにありません。").arg(table));
     QStringList names, parameters;
     for (const QString& c : m_columns) {
         names << QLatin1Char('"') + c + QLatin1Char('"');
@@ -71,7 +71,7 @@ int TableRecordset::FieldIndex(const QString& name) const {
     for (std::size_t i = 0; i < m_columns.size(); ++i)
         if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
-    throw AppError(ItemNotFound, QStringLiteral("Item not found in this collection: %1").arg(name));
+    throw AppError(ItemNotFound, QStringLiteral("このコレクションには項目がありません: %1").arg(name));
 }
 
 TableRecordset::Field TableRecordset::Fields(const QString& name) {
@@ -80,7 +80,7 @@ TableRecordset::Field TableRecordset::Fields(const QString& name) {
 
 TableRecordset::Field TableRecordset::Fields(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= m_columns.size())
-        throw AppError(ItemNotFound, QStringLiteral("Item not found in this collection."));
+        throw AppError(ItemNotFound, QStringLiteral("このコレクションには項目がありません。"));
     return Field(*this, index + 1);
 }
 

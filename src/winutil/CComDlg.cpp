@@ -87,7 +87,8 @@ QStringList CComDlg::nameFilters(const QString& stored) {
 
 void CComDlg::ShowOpen() {
     if (!m_client)
-        throw AppError(ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+        throw AppError(ObjectNotSet,
+                       QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
 
     QFileDialog dialog(m_client, upToNul(m_dialogTitle), upToNul(m_initDir));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

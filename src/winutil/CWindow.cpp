@@ -5,6 +5,7 @@
 #include "platform/Conversion.h"
 #include "platform/Application.h"
 #include "platform/InstanceLink.h"
+#include "platform/WindowFrame.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -124,7 +125,9 @@ void CWindow::AutoCenter() {
             return;
         const double tppX = Screen::twipsPerPixelX();
         const double tppY = Screen::twipsPerPixelY();
-        const PixelRect outer = windowRect(m_client);
+        // The outer size, frame included, also before the first show.
+        const QMargins frame = WindowFrame::extents(m_client);
+        const QSize outer = m_client->size().grownBy(frame);
         const double width = Screen::toTwipsX(outer.width());
         const double height = Screen::toTwipsY(outer.height());
         const std::int32_t workLeft = roundToInt(work->left * tppX);
@@ -133,7 +136,16 @@ void CWindow::AutoCenter() {
         const std::int32_t offsetY = roundToInt((double(work->bottom - work->top) * tppY - height) / 2);
         const std::int64_t left = std::int64_t(workLeft) + offsetX;
         const std::int64_t top = std::int64_t(workTop) + offsetY;
-        m_client->move(roundToInt(left / tppX), roundToInt(top / tppY));
+        const QPoint framePos(roundToInt(left / tppX), roundToInt(top / tppY));
+        // A window without a native handle yet is placed by its frame. One
+        // that has a handle is placed by its client area, offset by the frame
+        // Qt believes it has; before the first show that may still be none.
+        if (m_client->testAttribute(Qt::WA_WState_Created)) {
+            const QPoint believed = m_client->geometry().topLeft() - m_client->pos();
+            m_client->move(framePos + QPoint(frame.left(), frame.top()) - believed);
+        } else {
+            m_client->move(framePos);
+        }
     });
 }
 

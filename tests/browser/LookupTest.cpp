@@ -7,6 +7,8 @@
 #include "convert/SourceReader.h"
 #include "platform/AppError.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -149,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
 // source lines, the split ones whole and each type closed by End Type.
 TEST_F(StoreFixture, RealFileComesBackLineForLine) {
     const QString source = TestSupport::sharedDeclarationFile();
+    if (!QFileInfo::exists(source))
+        GTEST_SKIP() << "no shared declaration file";
     ConversionRun run;
     run.run(source);
     ASSERT_TRUE(run.Converted);

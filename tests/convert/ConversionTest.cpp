@@ -142,10 +142,75 @@ TEST_F(Conversion, TypeBlocksCountersAndSkippedLines) {
                            QStringLiteral("3|1|\tnested As Long"), QStringLiteral("5|2|ok As Long")}));
     EXPECT_EQ(rows(QStringLiteral("Const")), QStringList{QStringLiteral("1|1|88|X|Public Const X=1")});
     EXPECT_EQ(run.skippedCount, 2);
+    EXPECT_EQ(run.skipped[ConversionRun::NoName].lines, std::vector<std::int64_t>{8});
+    EXPECT_EQ(run.skipped[ConversionRun::TooLong].lines, std::vector<std::int64_t>{10});
     ASSERT_EQ(boxes().boxes.size(), 1u);
     EXPECT_EQ(boxes().boxes[0].style, 64);
-    EXPECT_TRUE(boxes().boxes[0].text.contains(QStringLiteral("8, 10")))
-        << boxes().boxes[0].text.toStdString();
+}
+
+// Each reason for leaving lines out has its own count and its own words.
+TEST_F(Conversion, SkippedLinesAreReportedByReason) {
+    const QByteArray longName(300, 'N');
+    const struct {
+        const char* what;
+        QByteArray source;
+        std::array<std::int64_t, 3> counts; // too long, no name, member of a skipped type
+        QString message;
+    } cases[] = {
+        {"nothing skipped", "Public Const A = 1\n", {0, 0, 0}, QString()},
+        {"no name",
+         "Public Const =2\nPublic Const B = 1\nPublic Const =3\n",
+         {0, 2, 0},
+         QStringLiteral("名前を読み取れない行が 2 行あったので、読み飛ばしました。\r\n行番号: 1, 3")},
+        {"a name too long",
+         "Public Const " + longName + " = 1\n",
+         {1, 0, 0},
+         QStringLiteral("保存できない長さの行が 1 行あったので、読み飛ばしました。\r\n行番号: 1")},
+        {"both, in the order of the reasons",
+         "Public Const =2\nDeclare Function " + longName + " Lib \"k\" ()\n",
+         {1, 1, 0},
+         QStringLiteral("保存できない長さの行が 1 行あったので、読み飛ばしました。\r\n行番号: 2\r\n\r\n"
+                        "名前を読み取れない行が 1 行あったので、読み飛ばしました。\r\n行番号: 1")},
+        {"a type and its members",
+         "Type " + longName + "\n\ta As Long\n\tb As Long\nEnd Type\n",
+         {1, 0, 2},
+         QStringLiteral(
+             "保存できない長さの行が 1 行あったので、読み飛ばしました。\r\n行番号: 1\r\n\r\n"
+             "保存できなかった型のメンバーの行が 2 行あったので、読み飛ばしました。\r\n行番号: 2, 3")},
+    };
+    for (const auto& c : cases) {
+        boxes().boxes.clear();
+        // One line that is stored, so that the run keeps its store.
+        const ConversionRun run = convert(c.source + "Public Const KEEP = 1\n");
+        for (std::size_t reason = 0; reason < 3; ++reason)
+            EXPECT_EQ(run.skipped[reason].count, c.counts[reason]) << c.what << ", reason " << reason;
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(boxes().boxes.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(boxes().boxes.size(), 1u) << c.what;
+        EXPECT_EQ(boxes().boxes[0].text, c.message) << c.what;
+    }
+}
+
+TEST_F(Conversion, MembersOfASkippedTypeAreSkippedToo) {
+    const QByteArray source = "Type A\n\ta As Long\nEnd Type\n"
+                              "Type " +
+                              QByteArray(300, 'N') +
+                              "\n"
+                              "\tlost As Long\n"
+                              "\n"
+                              "\tlostToo As Long\n"
+                              "End Type\n"
+                              "\tafter As Long\n" // outside any block again: not a member
+                              "Type C\n\tc As Long\nEnd Type\n";
+    const ConversionRun run = convert(source);
+    // The skipped type and its members keep their IDs, as gaps.
+    EXPECT_EQ(rows(QStringLiteral("Type")),
+              (QStringList{QStringLiteral("1|1|65|A|Type A"), QStringLiteral("3|1|67|C|Type C")}));
+    EXPECT_EQ(rows(QStringLiteral("TypeItem")),
+              (QStringList{QStringLiteral("1|1|a As Long"), QStringLiteral("4|3|c As Long")}));
+    EXPECT_EQ(run.skipped[ConversionRun::MemberOfSkippedType].lines, (std::vector<std::int64_t>{5, 7}));
 }
 
 TEST_F(Conversion, EncodingsAndLineEnds) {

@@ -6,8 +6,10 @@
 #include "browser/frmVorquel.h"
 #include "convert/ConversionRun.h"
 #include "convert/frmConvert.h"
+#include "platform/EnterPressesButton.h"
 #include "platform/ProgramEnd.h"
 #include "platform/UserSettings.h"
+#include "platform/WholeRows.h"
 #include "screens/frmAdvice.h"
 #include "screens/frmStartUp.h"
 
@@ -20,6 +22,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 #include <memory>
@@ -255,8 +258,19 @@ TEST_F(MainWindow, ControlsStandWhereTheTwipsPutThem) {
     EXPECT_EQ(letter('A')->geometry(), QRect(8, 12, 17, 17));
     EXPECT_EQ(letter('B')->geometry(), QRect(24, 12, 17, 17));
     EXPECT_EQ(letter('Z')->geometry(), QRect(408, 12, 17, 17));
-    EXPECT_EQ(names()->geometry(), QRect(8, 56, 417, 208));
-    EXPECT_EQ(clips()->geometry(), QRect(8, 268, 309, 124));
+    // The lists keep their place and width; their height shrinks from the
+    // given one to whole rows, so that no row is cut at the bottom.
+    for (const auto& [list, given] :
+         {std::pair{names(), QRect(8, 56, 417, 208)}, std::pair{clips(), QRect(8, 268, 309, 124)}}) {
+        const QRect g = list->geometry();
+        const int row = WholeRows::rowHeight(list);
+        EXPECT_EQ(g.topLeft(), given.topLeft()) << list->objectName().toStdString();
+        EXPECT_EQ(g.width(), given.width());
+        EXPECT_EQ((g.height() - 2 * list->frameWidth()) % row, 0) << g.height() << " rows of " << row;
+        EXPECT_LE(g.height(), given.height());
+        EXPECT_GT(g.height(), given.height() - row);
+    }
+    EXPECT_EQ(names()->sizeHintForRow(0), WholeRows::rowHeight(names())) << "the probe measures a real row";
     EXPECT_EQ(button(3)->geometry(), QRect(324, 372, 100, 19));
     EXPECT_EQ(m_form->centralWidget()->size(), QSize(435, 398));
 
@@ -307,6 +321,63 @@ TEST_P(ChoosingACategory, ListsItsANamesAndKeepsTheClipList) {
 INSTANTIATE_TEST_SUITE_P(Categories, ChoosingACategory,
                          ::testing::Values(CategoryCase{0, {"AbortDoc", "AddAtom"}},
                                            CategoryCase{1, {"ALTERNATE"}}, CategoryCase{2, {"ACL"}}));
+
+TEST_F(MainWindow, EnterOnAFocusedButtonPressesIt) {
+    EnterPressesButton::install();
+    pick(QStringLiteral("AddAtom"));
+    ASSERT_EQ(clips()->count(), 1);
+    QApplication::setActiveWindow(m_form.get());
+    button(2)->setFocus();
+    QTest::keyClick(button(2), Qt::Key_Return);
+    EXPECT_EQ(clips()->count(), 0);
+    letter('B')->setFocus();
+    QTest::keyClick(letter('B'), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(texts(names()), QStringList{QStringLiteral("BitBlt")});
+}
+
+// A dark desktop scheme: the label shows the scheme's text on its field,
+// with a single line on all four sides, rather than black on a dark field.
+TEST_F(MainWindow, TheLabelFollowsADarkPalette) {
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Window, QColor(50, 50, 50));
+    dark.setColor(QPalette::WindowText, QColor(220, 220, 220));
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents(); // the change reaches the widgets as posted events
+    auto* lbl = child<QLabel>(QStringLiteral("lbl0010"));
+    const QPalette seen = lbl->palette();
+    EXPECT_EQ(seen.color(lbl->backgroundRole()), QColor(30, 30, 30));
+    EXPECT_EQ(seen.color(lbl->foregroundRole()), QColor(230, 230, 230));
+    EXPECT_TRUE(lbl->autoFillBackground());
+    EXPECT_EQ(lbl->frameShape(), QFrame::Box);
+    EXPECT_EQ(lbl->frameShadow(), QFrame::Plain);
+    // All four edges drawn, in the text's colour.
+    const QImage image = lbl->grab().toImage();
+    const QColor line(230, 230, 230);
+    EXPECT_EQ(image.pixelColor(image.width() / 2, 0), line);
+    EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() - 1), line);
+    EXPECT_EQ(image.pixelColor(0, image.height() / 2), line);
+    EXPECT_EQ(image.pixelColor(image.width() - 1, image.height() / 2), line);
+    QApplication::setPalette(before);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(MainWindow, ScreenReadersCanTellTheControlsApart) {
+    EXPECT_EQ(names()->accessibleName(), QStringLiteral("名前の一覧"));
+    EXPECT_EQ(clips()->accessibleName(), QStringLiteral("クリップ一覧"));
+    EXPECT_EQ(button(1)->accessibleName(), QStringLiteral("ｺﾋﾟｰ"));
+    EXPECT_EQ(button(2)->accessibleName(), QStringLiteral("すべて削除"));
+    EXPECT_EQ(letter('Q')->accessibleName(), QStringLiteral("Q で始まる名前"));
+    QSet<QString> seen;
+    for (const QWidget* w : m_form->findChildren<QWidget*>())
+        if (qobject_cast<const QPushButton*>(w) || qobject_cast<const QListWidget*>(w)) {
+            EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+            EXPECT_FALSE(seen.contains(w->accessibleName())) << w->accessibleName().toStdString();
+            seen << w->accessibleName();
+        }
+}
 
 TEST_F(MainWindow, ALetterWithoutNamesLeavesTheListEmpty) {
     letter('Q')->click();

@@ -83,6 +83,12 @@ TEST_F(RealBoxes, NotesAndErrorsHaveOneButtonAndTheirIcon) {
     EXPECT_EQ(error.buttons, 1);
     EXPECT_EQ(note.icon, QMessageBox::Information);
     EXPECT_EQ(note.buttons, 1);
+    // The run-time error box of an error nobody trapped.
+    Seen stop;
+    answerNextBox(stop, [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Return); });
+    Messages::presenter().show({16, QStringLiteral("Vorquel"), QStringLiteral("実行時エラー '5':")});
+    EXPECT_EQ(stop.icon, QMessageBox::Critical);
+    EXPECT_EQ(stop.buttons, 1);
 }
 
 // A path may hold anything a folder name may: it is shown as written.

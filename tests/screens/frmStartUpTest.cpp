@@ -116,6 +116,7 @@ struct ActivationCase {
     const char* what;
     bool startUpMode;
     bool otherProgram; // another program's window becomes active, not one of ours
+    bool thenOurs;     // after that, the user comes back to our main window
     bool closes;
 };
 
@@ -132,7 +133,9 @@ TEST_P(StartUpActivation, VersionModeClosesWhenOurOtherWindowBecomesActive) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frmStartUp::instance()));
     if (c.otherProgram) {
         QApplication::setActiveWindow(nullptr);
-    } else {
+        QTest::qWait(20);
+    }
+    if (!c.otherProgram || c.thenOurs) {
         main.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     }
@@ -147,9 +150,11 @@ TEST_P(StartUpActivation, VersionModeClosesWhenOurOtherWindowBecomesActive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, StartUpActivation,
-                         ::testing::Values(ActivationCase{"VersionOurWindow", false, false, true},
-                                           ActivationCase{"VersionOtherProgram", false, true, false},
-                                           ActivationCase{"StartUpOurWindow", true, false, false}),
+                         ::testing::Values(ActivationCase{"VersionOurWindow", false, false, false, true},
+                                           ActivationCase{"VersionOtherProgram", false, true, false, false},
+                                           ActivationCase{"VersionOtherProgramThenOurs", false, true, true,
+                                                          true},
+                                           ActivationCase{"StartUpOurWindow", true, false, false, false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(StartUpScreen, FailureIsReportedAndEndsTheProgram) {

@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/Canvas.h"
 #include "platform/Screen.h"
+#include "platform/WindowFrame.h"
 #include "winutil/CWindow.h"
 
 #include <QClipboard>
@@ -53,6 +54,7 @@ protected:
     void TearDown() override {
         Screen::setWorkAreaSource(nullptr);
         Screen::setTwipsPerPixel(0, 0);
+        WindowFrame::setExtentsSource(nullptr);
     }
     void useWorkArea(std::optional<PixelRect> area) {
         Screen::setWorkAreaSource([area] { return area; });
@@ -64,7 +66,8 @@ struct CenterCase {
     PixelRect work;
     float twipsPerPixel;
     QSize form;      // pixels
-    QPoint expected; // pixels
+    QPoint expected; // pixels, the frame's top-left corner
+    QMargins frame{};
 };
 
 class AutoCenter : public CWindowTest, public ::testing::WithParamInterface<CenterCase> {};
@@ -73,6 +76,7 @@ TEST_P(AutoCenter, CentresOnTheWorkArea) {
     const CenterCase& c = GetParam();
     useWorkArea(c.work);
     Screen::setTwipsPerPixel(c.twipsPerPixel, c.twipsPerPixel);
+    WindowFrame::setExtentsSource([frame = c.frame](const QWidget*) { return frame; });
     auto form = plainForm(c.form.width(), c.form.height());
     form->move(7, 9);
     CWindow window;
@@ -91,7 +95,20 @@ INSTANTIATE_TEST_SUITE_P(
         CenterCase{"task bar top", {0, 30, 1024, 768}, 15, {435, 398}, {295, 200}},
         // Negative offsets: -1762.5 goes to -1762 and nothing limits the result.
         CenterCase{"larger than the work area", {0, 0, 200, 100}, 15, {435, 398}, {-117, -149}},
-        CenterCase{"12 twips per pixel", {0, 0, 1280, 960}, 12, {400, 300}, {440, 330}}),
+        CenterCase{"12 twips per pixel", {0, 0, 1280, 960}, 12, {400, 300}, {440, 330}},
+        // A title bar of 20 pixels and one-pixel borders, as openbox draws them:
+        // 437 x 437 outside, (15360 - 6555) / 2 = 4402.5 -> 4402 and
+        // (11520 - 6555) / 2 = 2482.5 -> 2482 twips.
+        CenterCase{"framed", {0, 0, 1024, 768}, 15, {435, 416}, {293, 165}, {1, 20, 1, 1}},
+        // Only the outer size counts, however the frame is split: 20 pixels
+        // at the bottom instead of the top land the frame at the same place.
+        CenterCase{"frame at the bottom", {0, 0, 1024, 768}, 15, {435, 416}, {293, 165}, {1, 1, 1, 20}},
+        CenterCase{"frame on a task bar's work area",
+                   {60, 30, 1024, 768},
+                   15,
+                   {400, 300},
+                   {338, 235},
+                   {4, 24, 4, 4}}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& ch : name)
@@ -99,6 +116,23 @@ INSTANTIATE_TEST_SUITE_P(
                 ch = '_';
         return name;
     });
+
+// The frame that the platform itself reports (offscreen: two pixels a side),
+// asked for before the form first shows.
+TEST_F(CWindowTest, AutoCenterCountsTheFrameBeforeTheFirstShow) {
+    useWorkArea(PixelRect{0, 0, 1024, 738});
+    QWidget form;
+    form.resize(400, 300);
+    CWindow window;
+    window.Client(&form);
+    window.AutoCenter();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QRect outer = form.frameGeometry();
+    ASSERT_EQ(outer.size(), QSize(404, 304));
+    // (15360 - 6060) / 2 = 4650 and (11070 - 4560) / 2 = 3255 twips.
+    EXPECT_EQ(outer.topLeft(), QPoint(310, 217));
+}
 
 TEST_F(CWindowTest, AutoCenterLeavesTheFormWhenTheWorkAreaCannotBeRead) {
     useWorkArea(std::nullopt);

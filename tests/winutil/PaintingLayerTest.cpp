@@ -6,8 +6,13 @@
 #include "platform/Fonts.h"
 #include "platform/Screen.h"
 #include "platform/UserSettings.h"
+#include "platform/VoicedMarks.h"
 
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QSet>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -165,6 +170,26 @@ TEST(Canvas, PrintPlacesTextAtTheCurrentPositionAndEndsTheLine) {
     EXPECT_EQ(canvas->currentY(), 0);
 }
 
+// Emboldened Japanese at 9 points filled up into blots when drawn with hard
+// edges; its edges are now smoothed: colours between face and background.
+TEST(Canvas, PaintedTextIsSmoothed) {
+    QWidget form;
+    form.resize(200, 40);
+    Canvas* canvas = Canvas::of(&form);
+    canvas->setBackColor(QColor(192, 192, 192));
+    canvas->setFontName(QStringLiteral("ＭＳ Ｐゴシック"));
+    canvas->setFontSize(9);
+    canvas->setFontBold(true);
+    canvas->setForeColor(QBColor(1));
+    canvas->print(QStringLiteral("定義"));
+    QSet<QRgb> colours;
+    const QImage& image = canvas->image();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours << image.pixel(x, y);
+    EXPECT_GT(colours.size(), 4) << "only face and background: drawn without smoothing";
+}
+
 TEST(Canvas, PaintPictureStretchesToATwipSize) {
     QWidget form;
     form.resize(200, 200);
@@ -192,6 +217,80 @@ TEST(Canvas, ImageSurvivesGrowingTheWidget) {
     EXPECT_EQ(image.pixelColor(39, 10), QColor(Qt::black));
     EXPECT_EQ(image.pixelColor(40, 10), QColor(Qt::white)) << "the end point is left out";
     EXPECT_EQ(image.pixelColor(90, 70), QColor(Qt::white));
+    // Drawn the other way, the end point is left out all the same.
+    canvas->line(600, 300, 0, 300, Qt::black);
+    EXPECT_EQ(canvas->image().pixelColor(0, 20), QColor(Qt::white));
+    EXPECT_EQ(canvas->image().pixelColor(1, 20), QColor(Qt::black));
+    EXPECT_EQ(canvas->image().pixelColor(40, 20), QColor(Qt::black));
+}
+
+struct MarkCase {
+    const char* face;
+    double points;
+    bool bold;
+    const char* text;
+};
+
+class VoicedMarkGaps : public ::testing::TestWithParam<MarkCase> {
+protected:
+    struct Spacing {
+        qreal before; // from the letter's ink to the mark's
+        qreal after;  // from the mark's ink to where the next character starts
+    };
+    static QList<Spacing> spacings(const QString& text, const QFont& font, bool closed) {
+        QTextLayout layout(text, font);
+        if (closed)
+            layout.setFormats(VoicedMarks::closingFormats(text, font));
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        QList<Spacing> out;
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> at = run.positions();
+            const auto ink = [&](qsizetype i) {
+                return run.rawFont().boundingRect(glyphs[i]).translated(at[i]);
+            };
+            for (qsizetype i = 1; i < text.size() && i < glyphs.size(); ++i)
+                if (VoicedMarks::isMark(text[i])) {
+                    const qreal next = i + 1 < glyphs.size() ? at[i + 1].x() : line.naturalTextWidth();
+                    out << Spacing{ink(i).left() - ink(i - 1).right(), next - ink(i).right()};
+                }
+        }
+        return out;
+    }
+};
+
+// The faces give each mark a half-width cell of its own, its ink at the
+// left: a blank as wide as a narrow letter opens after it, the pair reads as
+// two characters. Closed up, the mark meets its letter and the text goes on
+// right after it.
+TEST_P(VoicedMarkGaps, TheMarkSitsAgainstItsLetter) {
+    const MarkCase& c = GetParam();
+    const QString text = QString::fromUtf8(c.text);
+    const QFont font = Fonts::font(QString::fromUtf8(c.face), c.points, c.bold);
+    const QList<Spacing> before = spacings(text, font, false);
+    const QList<Spacing> after = spacings(text, font, true);
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_EQ(after.size(), before.size());
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        EXPECT_GE(before[i].after, 2) << c.text << " mark " << i;
+        EXPECT_LE(after[i].after, before[i].after - 1) << c.text << " mark " << i;
+        EXPECT_NEAR(after[i].before, 0, 1) << c.text << " mark " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, VoicedMarkGaps,
+                         ::testing::Values(MarkCase{"ＭＳ Ｐゴシック", 9, false, "ﾄﾞﾗｯｸﾞ"},
+                                           MarkCase{"ＭＳ Ｐゴシック", 9, false, "起動時にﾜﾝﾎﾟｲﾝﾄを表示"},
+                                           MarkCase{"ＭＳ Ｐ明朝", 12, true, "ﾊﾞｰｼﾞｮﾝ"},
+                                           MarkCase{"ＭＳ Ｐ明朝", 12, true, "ﾘｽﾄﾎﾞｯｸｽ"}));
+
+TEST(VoicedMarks, OnlyMarksAfterAHalfWidthLetterAreClosedUp) {
+    const QFont font = Fonts::font(QStringLiteral("ＭＳ Ｐゴシック"), 9, false);
+    for (const char* text : {"Vorquel", "定義ﾌｧｲﾙ", "ﾞ", "A ﾞ", "ドﾞ", ""})
+        EXPECT_TRUE(VoicedMarks::closingFormats(QString::fromUtf8(text), font).isEmpty()) << text;
+    EXPECT_FALSE(VoicedMarks::closingFormats(QStringLiteral("ﾄﾞ"), font).isEmpty());
 }
 
 TEST(UserSettings, RoundTripPerApplication) {

@@ -1,0 +1,22 @@
+#include "platform/DesktopLook.h"
+
+#include "platform/EnterPressesButton.h"
+#include "platform/Fonts.h"
+#include "platform/MenuCheckStyle.h"
+#include "platform/QtTranslations.h"
+
+#include <QApplication>
+#include <QStyle>
+
+namespace DesktopLook {
+
+void install() {
+    QtTranslations::install();
+    // Menus, message boxes and the file dialog are windows of their own and
+    // take the application's font, not the forms'.
+    QApplication::setFont(Fonts::uiFont());
+    QApplication::setStyle(new MenuCheckStyle(QApplication::style()->name()));
+    EnterPressesButton::install();
+}
+
+} // namespace DesktopLook
