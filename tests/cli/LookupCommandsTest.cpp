@@ -222,3 +222,30 @@ TEST_F(Commands, NamesWithControlsAreEscapedOnATerminalAndExactInAPipe) {
 }
 
 } // namespace
+
+namespace {
+
+// A store read in all forms keeps a conditional group as one declaration
+// whose text holds the directive lines: a scope must reach every declaration
+// line in it, a type group included, and the type it holds is found by name.
+TEST_F(Commands, ScopeAndTypesReachEveryLineOfAConditionalGroup) {
+    const QString source = writeFile(
+        QStringLiteral("group.txt"),
+        "#If Win64 Then\r\nDeclare PtrSafe Function GetTickCount Lib \"kernel32\" () As LongLong\r\n#Else\r\n"
+        "Public Declare Function GetTickCount Lib \"kernel32\" () As Long\r\n#End If\r\n"
+        "#If Win64 Then\r\nType BOX\r\n\tp As LongPtr\r\nEnd Type\r\n#Else\r\nType BOX\r\n\tp As Long\r\nEnd "
+        "Type\r\n"
+        "#End If\r\nDeclare Function UseBox Lib \"x\" (b As BOX) As Long\r\n");
+    ASSERT_EQ(run({"convert", source, "--all-forms"}, gMdbPath).exitCode, 0);
+    const Outcome o = run({"show", "GetTickCount", "UseBox", "--scope", "private", "--with-types"}, gMdbPath);
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_EQ(
+        o.out,
+        "#If Win64 Then\nPrivate Type BOX\n\tp As LongPtr\nEnd Type\n#Else\nPrivate Type BOX\n"
+        "\tp As Long\nEnd Type\n#End If\n"
+        "#If Win64 Then\nPrivate Declare PtrSafe Function GetTickCount Lib \"kernel32\" () As LongLong\n"
+        "#Else\nPrivate Declare Function GetTickCount Lib \"kernel32\" () As Long\n#End If\n"
+        "Private Declare Function UseBox Lib \"x\" (b As BOX) As Long\n");
+}
+
+} // namespace
