@@ -264,7 +264,9 @@ bool Records::collectFields(CXType record, long long base, const std::string& cP
         if (fc.kind == CXType_Record) {
             const std::string key = keyOf(fc);
             const bool anonymousType = isAnonymousType(fc);
-            if (!key.empty() && !fieldName.empty()) {
+            // A declared record placed where VBA would not put it (inside a
+            // packed one) takes its room as stand-in bytes instead.
+            if (!key.empty() && !fieldName.empty() && offset % m_infos[key].record.align == 0) {
                 const VbaRecord& r = m_infos[key].record;
                 Item item;
                 item.offset = offset;
@@ -307,7 +309,7 @@ bool Records::collectFields(CXType record, long long base, const std::string& cP
             const CXType ec = clang_getCanonicalType(element);
             if (ec.kind == CXType_Record) {
                 const std::string key = keyOf(ec);
-                if (key.empty()) {
+                if (key.empty() || offset % m_infos[key].record.align != 0) {
                     // Stand-in integers covering the whole array.
                     const long long align = clang_Type_getAlignOf(ec);
                     const long long size = clang_Type_getSizeOf(ec) * count;
@@ -470,7 +472,10 @@ bool Records::layOut(Info& info) {
         refuse(info, "alignment VBA cannot give", false);
         return false;
     }
-    if (roundUp(cSize, maxAlign) != cSize || maxAlign != cAlign) {
+    // A packed record whose members all sit where VBA would put them and
+    // whose size VBA's rounding gives is declared like any other: it then
+    // aligns as VBA aligns it, and a record holding it is checked by that.
+    if (roundUp(cSize, maxAlign) != cSize) {
         refuse(info, "packed", true);
         return false;
     }
@@ -480,7 +485,7 @@ bool Records::layOut(Info& info) {
         m.name = names.claim(VbaNames::local(m.name, "Member"));
     info.record.members = std::move(members);
     info.record.size = cSize;
-    info.record.align = cAlign;
+    info.record.align = maxAlign;
     info.state = Info::Declared;
     return true;
 }
