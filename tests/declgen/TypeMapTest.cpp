@@ -89,10 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
             "Declare PtrSafe Function RowBuffer Lib \"fixture\" (ByVal file As LongPtr, ByRef buffer As Any, "
             "ByVal bytesToRead As Long, ByRef source As Any, ByVal cbSource As Long, ByRef raw As Any, ByVal "
             "length As LongPtr) As Long"},
-        Row{"void* beside no size, a handle beside a size", "RowNotABuffer",
+        Row{"void* beside no size, a handle or an address beside a size", "RowNotABuffer",
             "Declare PtrSafe Function RowNotABuffer Lib \"fixture\" (ByVal parameter As LongPtr, ByVal flags "
             "As "
-            "Long, ByVal handle As LongPtr, ByVal size As Long) As Long"},
+            "Long, ByVal handle As LongPtr, ByVal size As Long, ByVal lpAddress As LongPtr, ByVal dwSize As "
+            "LongPtr) As Long"},
         Row{"ANSI string", "RowString",
             "Declare PtrSafe Function RowString Lib \"fixture\" (ByVal name As String, ByVal buffer As "
             "String) As "

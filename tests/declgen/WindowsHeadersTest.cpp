@@ -157,7 +157,7 @@ TEST(WindowsHeaders, AreReadForTheNewestReleaseTheyKnow) {
 
 TEST(WindowsHeaders, HelpersTheHeadersDefineAreNotDllFunctions) {
     for (const char* name : {"LongToHandle", "PtrToUlong", "UIntToPtr", "MIDL_user_allocate",
-                             "MIDL_user_free", "PropVariantToUInt32WithDefault"})
+                             "MIDL_user_free", "GetCurrentProcessToken"})
         for (const char* kind : {"Function ", "Sub "})
             EXPECT_EQ(windowsRun().lineStartingWith("Declare PtrSafe " + std::string(kind) + name + " "), "")
                 << name;

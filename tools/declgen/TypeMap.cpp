@@ -256,11 +256,13 @@ const std::array<Rule, 20> Table{{
          m.byVal = false;
          return m;
      }},
-    // void* beside a size is a buffer of any type, as CopyMemory's are.
+    // void* beside a size is a buffer of any type, as CopyMemory's are;
+    // one named an address (VirtualAlloc's lpAddress) is where memory is, not
+    // data to pass, and often NULL.
     {"buffer",
      [](const Context& x) {
          return isParameterPointer(x) && pointee(x.canon).kind == CXType_Void && x.facts.sizeBeside &&
-                writtenAsVoidPointer(x.written);
+                writtenAsVoidPointer(x.written) && lower(x.facts.name).find("address") == std::string::npos;
      },
      [](const Context&) {
          return byRef("Any");

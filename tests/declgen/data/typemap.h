@@ -61,4 +61,5 @@ BOOL __stdcall RowNumberPointers(LPDWORD count, WORD* word, ULONGLONG* total, PS
                                  LPVOID* address, PFLOAT f, double* d, unsigned char* flag);
 BOOL __stdcall RowBuffer(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPCVOID source, DWORD cbSource,
                          void* raw, SIZE_T length);
-BOOL __stdcall RowNotABuffer(LPVOID parameter, DWORD flags, HANDLE handle, DWORD size);
+BOOL __stdcall RowNotABuffer(LPVOID parameter, DWORD flags, HANDLE handle, DWORD size, LPVOID lpAddress,
+                             SIZE_T dwSize);
