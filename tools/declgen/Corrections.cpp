@@ -35,7 +35,7 @@ const std::vector<Correction>& corrections() {
          "BOOLEAN Active; DWORD64 LastInputTime; } POWER_SESSION_RIT_STATE"},
         // Documented: the record holds an EXTLOGPEN32, whose brush hatch is
         // a 32-bit value, as metafiles store it.
-        {"wingdi.h", "EMREXTCREATEPEN holds an EXTLOGPEN32 (56 bytes), not an EXTLOGPEN",
+        {"wingdi.h", "EMREXTCREATEPEN holds an EXTLOGPEN32, not an EXTLOGPEN (56 bytes, not 64)",
          "DWORD cbBits; EXTLOGPEN elp; } EMREXTCREATEPEN",
          "DWORD cbBits; EXTLOGPEN32 elp; } EMREXTCREATEPEN"},
         // Documented: declared between pshpack1.h and poppack.h, 26 bytes.
