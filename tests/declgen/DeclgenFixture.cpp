@@ -1,6 +1,6 @@
 #include "DeclgenFixture.h"
 
-#include "Headers.h"
+#include "WindowsOptions.h"
 
 #include <functional>
 #include <map>
@@ -85,14 +85,8 @@ GeneratorRun runFixture(const std::string& header, const std::vector<std::string
 
 const GeneratorRun& windowsRun() {
     static const GeneratorRun run = [] {
-        GeneratorOptions options;
-        options.includes = windowsHeaders();
-        options.clangArguments = commonArguments(DECLGEN_MINGW_INCLUDE);
-        for (const char* d :
-             {"-D_WIN32_WINNT=0x0A00", "-DWINVER=0x0A00", "-DNTDDI_VERSION=0x0A000000", "-DSECURITY_WIN32"})
-            options.clangArguments.push_back(d);
-        options.sourceRoots = {DECLGEN_MINGW_INCLUDE};
-        options.imports = ImportLibrary::readFolder(DECLGEN_MINGW_LIB);
+        GeneratorOptions options =
+            windowsOptions(DECLGEN_MINGW_INCLUDE, DECLGEN_MINGW_LIB, DECLGEN_RESOURCE_DIR);
         return finish(std::move(options));
     }();
     return run;

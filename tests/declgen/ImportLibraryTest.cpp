@@ -1,4 +1,5 @@
 // Reading the import libraries and choosing among DLLs.
+#include "Helpers.h"
 #include "ImportLibrary.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,84 @@ INSTANTIATE_TEST_SUITE_P(
                              "winscard"},
                       Choice{"DriverKeepsItsExtension", {{"WINSPOOL.DRV", "OpenPrinterA"}}, "winspool.drv"}),
     [](const ::testing::TestParamInfo<Choice>& info) { return std::string(info.param.label); });
+
+// One row per way of finding the documented DLL, and its fall-backs.
+struct Documented {
+    const char* label;
+    std::vector<ImportEntry> entries;
+    const char* macro;
+    const char* header;
+    const char* lib;
+    friend void PrintTo(const Documented& d, std::ostream* os) { *os << d.label; }
+};
+
+class DocumentedDll : public ::testing::TestWithParam<Documented> {};
+
+TEST_P(DocumentedDll, IsChosen) {
+    const Documented& d = GetParam();
+    const ImportEntry* e = ImportLibrary::chooseDocumented(d.entries, d.macro, d.header);
+    EXPECT_EQ(e ? ImportLibrary::libName(e->dll) : std::string(), d.lib);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, DocumentedDll,
+    ::testing::Values(Documented{"ImportMacroNamesIt",
+                                 {{"KERNEL32.dll", "CreateProcessAsUserW"},
+                                  {"ADVAPI32.dll", "CreateProcessAsUserW"}},
+                                 "WINADVAPI",
+                                 "processthreadsapi.h",
+                                 "advapi32"},
+                      Documented{"MacroBeforeHeader",
+                                 {{"ole32.dll", "GetErrorInfo"}, {"OLEAUT32.dll", "GetErrorInfo"}},
+                                 "WINOLEAUTAPI",
+                                 "oleauto.h",
+                                 "oleaut32"},
+                      Documented{"HeaderNamesIt",
+                                 {{"GDI32.dll", "ScriptShape"}, {"USP10.dll", "ScriptShape"}},
+                                 "",
+                                 "usp10.h",
+                                 "usp10"},
+                      Documented{"HeaderInAFolder",
+                                 {{"kernel32.dll", "glBegin"}, {"OPENGL32.dll", "glBegin"}},
+                                 "",
+                                 "GL/gl.h",
+                                 "opengl32"},
+                      Documented{"ShlwapiNotShell32",
+                                 {{"SHELL32.dll", "StrCmpNIA"}, {"SHLWAPI.dll", "StrCmpNIA"}},
+                                 "LWSTDAPI_",
+                                 "shlwapi.h",
+                                 "shlwapi"},
+                      Documented{"DocumentedDllThatDoesNotExportItFallsBack",
+                                 {{"KERNEL32.dll", "K32EnumProcesses"}},
+                                 "",
+                                 "psapi.h",
+                                 "kernel32"},
+                      Documented{"NeitherFallsBackToPrecedence",
+                                 {{"SETUPAPI.dll", "CM_Locate_DevNodeA"}, {"zzz.dll", "CM_Locate_DevNodeA"}},
+                                 "DECLSPEC_IMPORT",
+                                 "unknown.h",
+                                 "setupapi"},
+                      Documented{"RunTimeNeverChosen", {{"msvcrt.dll", "f"}}, "WINBASEAPI", "winbase.h", ""}),
+    [](const ::testing::TestParamInfo<Documented>& info) { return std::string(info.param.label); });
+
+// Every hand-declared line names an export that its DLL's import library lists.
+class HandDeclared : public ::testing::TestWithParam<Helper> {};
+
+TEST_P(HandDeclared, IsExportedByItsDll) {
+    static const ImportTable imports = ImportLibrary::readFolder(DECLGEN_MINGW_LIB);
+    EXPECT_TRUE(helperIsExported(GetParam(), imports)) << GetParam().dll << " " << GetParam().exportName;
+}
+
+INSTANTIATE_TEST_SUITE_P(Helpers, HandDeclared, ::testing::ValuesIn(helpers()),
+                         [](const ::testing::TestParamInfo<Helper>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(HandDeclared, AnExportNoLibraryListsIsNotOffered) {
+    ImportTable imports;
+    imports["RtlMoveMemory"].push_back({"NTDLL.dll", "RtlMoveMemory"});
+    EXPECT_FALSE(helperIsExported(helpers().front(), imports));
+}
 
 TEST(ImportLibrary, ReadsTheDllAndExportedNameOfEachFunction) {
     ImportTable table;

@@ -9,9 +9,12 @@ using namespace DeclgenTest;
 
 namespace {
 
+const std::vector<std::string> FeaturesImported{
+    "FixGetInfoA", "FixGetInfoW",  "StartFix",  "RunFunction",
+    "FixMixed",    "FixSelfNamed", "FixInline", "FixDeclaredThenDefined"};
+
 const GeneratorRun& featuresRun() {
-    static const GeneratorRun run =
-        runFixture("features.h", {"FixGetInfoA", "FixGetInfoW", "StartFix", "RunFunction", "FixMixed"});
+    static const GeneratorRun run = runFixture("features.h", FeaturesImported);
     return run;
 }
 
@@ -63,6 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
                "\tfirst_bits As Long", "\ttag As Byte", "\tlow As Long", "\twhere As FIX_POINT",
                "\tname(0 To 4) As Byte", "\tPadding1(0 To 2) As Byte", "\tinner_a As Integer",
                "\tinner_b As LongLong", "\tEnd_ As Long", "End Type"}},
+        Lines{"ParameterNamedLikeItsFunction",
+              {"Declare PtrSafe Function FixSelfNamed Lib \"fixture\" (ByVal url As String, ByVal "
+               "FixSelfNamed_ "
+               "As Long) As Long"}},
+        Lines{"PackedStructureLaidOutAsVbaWould",
+              {"Type FIX_PACK_NATURAL", "\ta As Long", "\tb As Long", "\tc As Integer", "\td As Integer",
+               "End Type"}},
         Lines{"UnionAsArrayOfItsMostAlignedMember", {"Type FIX_UNION", "\td(0 To 1) As Double", "End Type"}},
         Lines{"ConstantClashingWithAFunction", {"Public Const STARTFIX_ As Long = 10"}},
         Lines{"EnumeratorNamedLikeAKeyword", {"Public Const Input_ As Long = 7"}}),
@@ -96,6 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ConstantCase{"FIX_HANDLE", "Public Const FIX_HANDLE As LongPtr = -1"},
                       ConstantCase{"FIX_KEY", "Public Const FIX_KEY As LongPtr = &H80000002"},
                       ConstantCase{"FIX_FLOAT", "Public Const FIX_FLOAT As Double = 1.5"},
+                      ConstantCase{"FIX_MIN_LONG", "Public Const FIX_MIN_LONG As Long = &H80000000"},
+                      ConstantCase{"FIX_MIN_LONGLONG",
+                                   "Public Const FIX_MIN_LONGLONG As LongLong = &H8000000000000000^"},
                       ConstantCase{"FIX_EXPR", "Public Const FIX_EXPR As Long = &H17F"},
                       ConstantCase{"FIX_ONE", "Public Const FIX_ONE As Long = 1"},
                       ConstantCase{"FIX_MINUS", "Public Const FIX_MINUS As Long = -1"},
@@ -113,6 +126,13 @@ TEST(Fixture, PackedStructuresAreLeftOutAndListed) {
     const std::string header = run.text.substr(0, run.text.find("\r\n\r\n"));
     EXPECT_NE(header.find("FIX_PACKED"), std::string::npos);
     EXPECT_NE(header.find("FIX_PACK4"), std::string::npos);
+    EXPECT_EQ(header.find("FIX_PACK_NATURAL"), std::string::npos);
+}
+
+TEST(Fixture, FunctionsDefinedInTheHeaderAreNeverDeclaredWithLib) {
+    // Both are listed by the fixture's import library.
+    EXPECT_EQ(featuresRun().text.find("FixInline"), std::string::npos);
+    EXPECT_EQ(featuresRun().text.find("FixDeclaredThenDefined"), std::string::npos);
 }
 
 TEST(Fixture, FunctionWithoutImportIsLeftOut) {
@@ -124,8 +144,7 @@ TEST(Fixture, EveryTypeSitsWhereCPutsIt) {
 }
 
 TEST(Fixture, TwoRunsGiveTheSameBytes) {
-    const GeneratorRun again =
-        runFixture("features.h", {"FixGetInfoA", "FixGetInfoW", "StartFix", "RunFunction", "FixMixed"});
+    const GeneratorRun again = runFixture("features.h", FeaturesImported);
     EXPECT_EQ(again.text, featuresRun().text);
 }
 

@@ -1,6 +1,7 @@
 // The type-mapping table, one row at a time, from a fixture header that the
 // generator parses itself.
 #include "DeclgenFixture.h"
+#include "TypeMap.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,11 @@ using namespace DeclgenTest;
 namespace {
 
 const std::vector<std::string> Imported{
-    "RowVoidResult",   "RowPointerSized", "RowLong",         "RowInteger",
-    "RowByte",         "RowLongLong",     "RowSingle",       "RowDouble",
-    "RowPointer",      "RowString",       "RowStringResult", "RowStructPointer",
-    "RowSmallByValue", "RowLargeByValue", "RowLargeResult",  "RowVariadic"};
+    "RowVoidResult",   "RowPointerSized",    "RowLong",         "RowInteger",      "RowByte",
+    "RowLongLong",     "RowSingle",          "RowDouble",       "RowPointer",      "RowString",
+    "RowStringResult", "RowStructPointer",   "RowSmallByValue", "RowLargeByValue", "RowLargeResult",
+    "RowVariadic",     "RowReservedPointer", "RowWideString",   "RowByteBuffer",   "RowNumberPointers",
+    "RowBuffer",       "RowNotABuffer"};
 
 const GeneratorRun& typeMapRun() {
     static const GeneratorRun run = runFixture("typemap.h", Imported);
@@ -61,12 +63,37 @@ INSTANTIATE_TEST_SUITE_P(
             "Declare PtrSafe Function RowSingle Lib \"fixture\" (ByVal f As Single) As Single"},
         Row{"double", "RowDouble",
             "Declare PtrSafe Function RowDouble Lib \"fixture\" (ByVal d As Double) As Double"},
-        Row{"pointers, handles, callbacks, void*", "RowPointer",
+        Row{"pointers, handles, callbacks, void* beside no size; pointers to numbers and pointers ByRef",
+            "RowPointer",
             "Declare PtrSafe Function RowPointer Lib \"fixture\" (ByVal hwnd As LongPtr, ByVal data As "
             "LongPtr, "
-            "ByVal count As LongPtr, ByVal callback As LongPtr, ByVal opaque As LongPtr, ByVal list As "
-            "LongPtr) As "
+            "ByRef count As Long, ByVal callback As LongPtr, ByVal opaque As LongPtr, ByRef list As LongPtr) "
+            "As "
             "LongPtr"},
+        Row{"reserved pointer", "RowReservedPointer",
+            "Declare PtrSafe Function RowReservedPointer Lib \"fixture\" (ByVal lpReserved As LongPtr, ByVal "
+            "pvReserved As LongPtr) As Long"},
+        Row{"wide string", "RowWideString",
+            "Declare PtrSafe Function RowWideString Lib \"fixture\" (ByVal name As LongPtr, ByVal other As "
+            "LongPtr) As Long"},
+        Row{"byte buffer", "RowByteBuffer",
+            "Declare PtrSafe Function RowByteBuffer Lib \"fixture\" (ByRef data As Any, ByRef more As Any) "
+            "As "
+            "Long"},
+        Row{"pointer to a number", "RowNumberPointers",
+            "Declare PtrSafe Function RowNumberPointers Lib \"fixture\" (ByRef count As Long, ByRef word As "
+            "Integer, ByRef total As LongLong, ByRef size As LongPtr, ByRef handle As LongPtr, ByRef address "
+            "As "
+            "LongPtr, ByRef f As Single, ByRef d As Double, ByRef flag As Byte) As Long"},
+        Row{"buffer", "RowBuffer",
+            "Declare PtrSafe Function RowBuffer Lib \"fixture\" (ByVal file As LongPtr, ByRef buffer As Any, "
+            "ByVal bytesToRead As Long, ByRef source As Any, ByVal cbSource As Long, ByRef raw As Any, ByVal "
+            "length As LongPtr) As Long"},
+        Row{"void* beside no size, a handle or an address beside a size", "RowNotABuffer",
+            "Declare PtrSafe Function RowNotABuffer Lib \"fixture\" (ByVal parameter As LongPtr, ByVal flags "
+            "As "
+            "Long, ByVal handle As LongPtr, ByVal size As Long, ByVal lpAddress As LongPtr, ByVal dwSize As "
+            "LongPtr) As Long"},
         Row{"ANSI string", "RowString",
             "Declare PtrSafe Function RowString Lib \"fixture\" (ByVal name As String, ByVal buffer As "
             "String) As "
@@ -89,5 +116,26 @@ TEST(TypeMap, HandleStandInRecordsAreNotTypes) {
     EXPECT_EQ(typeMapRun().lineStartingWith("Type HWND__"), "");
     EXPECT_TRUE(typeMapRun().hasLine("Type RECT"));
 }
+
+struct SizeName {
+    const char* name;
+    bool size;
+    friend void PrintTo(const SizeName& s, std::ostream* os) { *os << s.name; }
+};
+
+class NamesASize : public ::testing::TestWithParam<SizeName> {};
+
+TEST_P(NamesASize, AsAVbaProgrammerReadsIt) {
+    EXPECT_EQ(TypeMap::namesASize(GetParam().name), GetParam().size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NamesASize,
+    ::testing::Values(SizeName{"dwSize", true}, SizeName{"nNumberOfBytesToRead", true},
+                      SizeName{"Length", true}, SizeName{"cb", true}, SizeName{"cbData", true},
+                      SizeName{"lpcbData", true}, SizeName{"pcbNeeded", true}, SizeName{"uBytes", true},
+                      SizeName{"dwFlags", false}, SizeName{"lpParameter", false}, SizeName{"count", false},
+                      SizeName{"cBuffers", false}, SizeName{"hwnd", false}),
+    [](const ::testing::TestParamInfo<SizeName>& info) { return std::string(info.param.name); });
 
 } // namespace

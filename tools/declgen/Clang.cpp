@@ -35,15 +35,17 @@ Parsed parse(const ParseSetup& setup) {
     std::vector<const char*> args;
     for (const std::string& a : setup.arguments)
         args.push_back(a.c_str());
-    CXUnsavedFile unsaved{setup.fileName.c_str(), setup.source.c_str(),
-                          static_cast<unsigned long>(setup.source.size())};
+    std::vector<CXUnsavedFile> unsaved{
+        {setup.fileName.c_str(), setup.source.c_str(), static_cast<unsigned long>(setup.source.size())}};
+    for (const auto& [path, text] : setup.overlays)
+        unsaved.push_back({path.c_str(), text.c_str(), static_cast<unsigned long>(text.size())});
     unsigned options = CXTranslationUnit_SkipFunctionBodies | CXTranslationUnit_KeepGoing;
     if (setup.preprocessingRecord)
         options |= CXTranslationUnit_DetailedPreprocessingRecord;
     CXTranslationUnit unit = nullptr;
-    const CXErrorCode error =
-        clang_parseTranslationUnit2(parsed.index.get(), setup.fileName.c_str(), args.data(),
-                                    static_cast<int>(args.size()), &unsaved, 1, options, &unit);
+    const CXErrorCode error = clang_parseTranslationUnit2(
+        parsed.index.get(), setup.fileName.c_str(), args.data(), static_cast<int>(args.size()),
+        unsaved.data(), static_cast<unsigned>(unsaved.size()), options, &unit);
     if (error != CXError_Success || !unit)
         throw std::runtime_error("libclang could not parse " + setup.fileName);
     parsed.unit.reset(unit);

@@ -2,6 +2,7 @@
 
 #include <clang-c/Index.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ struct ParseSetup {
     std::string source;
     std::vector<std::string> arguments;
     bool preprocessingRecord = false;
+    // Files read from these texts in place of the disk, by full path.
+    std::map<std::string, std::string> overlays;
 };
 
 // A parsed unit together with the index it belongs to; the unit goes first.

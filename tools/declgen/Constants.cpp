@@ -36,6 +36,9 @@ std::string decimal(__int128 v) {
 
 // A literal that VBA reads as a Long (or narrower) with the given value.
 std::string longLiteral(__int128 v, bool hex) {
+    // -2147483648 would be the negation of a literal above the Long maximum.
+    if (v == -0x80000000LL)
+        return "&H80000000";
     if (v >= 0x80000000LL) // 0x80000000..0xFFFFFFFF: the negative Long with these bits
         return "&H" + hexDigits(static_cast<unsigned __int128>(v));
     if (!hex)
@@ -152,7 +155,9 @@ VbaConstant Constants::integer(const std::string& name, __int128 value, bool hex
         return c;
     }
     c.type = "LongLong";
-    if (value > INT64_MAX || hex)
+    // -9223372036854775808^ is the negation of a literal one above the
+    // LongLong maximum, which VBA refuses; the bit pattern says the same.
+    if (value > INT64_MAX || value == INT64_MIN || hex)
         c.value = "&H" + hexDigits(static_cast<std::uint64_t>(value)) + "^";
     else
         c.value = decimal(value) + "^";

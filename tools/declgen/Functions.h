@@ -8,6 +8,7 @@
 #include <clang-c/Index.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,8 @@ private:
     const ImportTable& m_imports;
     Records& m_records;
     std::map<std::string, CXCursor> m_found; // by C name, the first declaration
+    // Functions that some declaration defines in the header (inline, a body):
+    // the headers' own code, even where an import library lists the name.
+    std::set<std::string> m_inline;
     std::map<std::string, std::vector<std::string>> m_leftOut;
 };

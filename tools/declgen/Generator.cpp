@@ -61,6 +61,7 @@ Declarations Generator::run() {
     setup.source = includeText(m_options.includes);
     setup.arguments = m_options.clangArguments;
     setup.preprocessingRecord = true;
+    setup.overlays = m_options.overlays;
     m_parsed = Clang::parse(setup);
     failOnFatal(m_parsed.unit.get());
 
@@ -79,6 +80,7 @@ Declarations Generator::run() {
         evaluation.source = setup.source + constants.evaluationSource();
         evaluation.arguments = m_options.clangArguments;
         evaluation.arguments.push_back("-ferror-limit=0");
+        evaluation.overlays = m_options.overlays;
         const Clang::Parsed parsed = Clang::parse(evaluation);
         failOnFatal(parsed.unit.get());
         constants.evaluate(parsed.unit.get());
@@ -154,6 +156,21 @@ void assignNames(Declarations& d) {
         while (VbaNames::readerName(declareLine(d, f)) != f.name) {
             name += '_';
             f.name = registry.claim(name);
+        }
+        // VBA refuses a parameter named like its own procedure.
+        for (VbaParameter& p : f.parameters) {
+            if (VbaNames::upper(p.name) != VbaNames::upper(f.name))
+                continue;
+            std::string renamed = p.name + '_';
+            auto clashes = [&](const std::string& n) {
+                for (const VbaParameter& other : f.parameters)
+                    if (&other != &p && VbaNames::upper(other.name) == VbaNames::upper(n))
+                        return true;
+                return VbaNames::upper(n) == VbaNames::upper(f.name);
+            };
+            while (clashes(renamed))
+                renamed += '_';
+            p.name = renamed;
         }
     }
 

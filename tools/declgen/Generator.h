@@ -6,6 +6,7 @@
 #include "Records.h"
 #include "SourceFilter.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@ struct GeneratorOptions {
     std::vector<std::string> clangArguments; // target, include folders, defines
     std::vector<std::string> sourceRoots;    // declarations count only from files under these
     ImportTable imports;
-    std::vector<std::string> headerComments; // the sources and their versions
+    std::map<std::string, std::string> overlays; // corrected headers, by full path
+    std::vector<std::string> headerComments;     // the sources and their versions
 };
 
 // Parses the headers, collects what a VBA program can declare, makes the

@@ -291,4 +291,136 @@ const ImportEntry* choose(const std::vector<ImportEntry>& entries) {
     return best;
 }
 
+std::string dllOfImportMacro(const std::string& macro) {
+    // The macros that the headers put before a declaration to import it from
+    // one DLL. A macro shared by several DLLs (DECLSPEC_IMPORT, WINAPI) is
+    // not here, nor NTSYSAPI: winnt.h puts it before the Rtl functions that
+    // kernel32 documents (RtlCaptureContext, RtlUnwind...).
+    static const std::map<std::string, std::string> table{
+        {"WINBASEAPI", "kernel32"},      {"WINADVAPI", "advapi32"},
+        {"WINUSERAPI", "user32"},        {"WINABLEAPI", "user32"},
+        {"WINGDIAPI", "gdi32"},          {"WINMMAPI", "winmm"},
+        {"WINSPOOLAPI", "winspool.drv"}, {"WINCOMMDLGAPI", "comdlg32"},
+        {"WINCOMMCTRLAPI", "comctl32"},  {"WINSHELLAPI", "shell32"},
+        {"SHSTDAPI", "shell32"},         {"SHSTDAPI_", "shell32"},
+        {"SHDOCAPI", "shdocvw"},         {"SHDOCAPI_", "shdocvw"},
+        {"LWSTDAPI", "shlwapi"},         {"LWSTDAPI_", "shlwapi"},
+        {"LWSTDAPIV", "shlwapi"},        {"LWSTDAPIV_", "shlwapi"},
+        {"WINOLEAPI", "ole32"},          {"WINOLEAPI_", "ole32"},
+        {"WINOLEAUTAPI", "oleaut32"},    {"WINOLEAUTAPI_", "oleaut32"},
+        {"WINSETUPAPI", "setupapi"},     {"CMAPI", "cfgmgr32"},
+        {"WINCFGMGR32API", "cfgmgr32"},  {"VIRTDISKAPI", "virtdisk"},
+        {"USERENVAPI", "userenv"},       {"CREDUIAPI", "credui"},
+        {"DSGETDCAPI", "netapi32"},      {"EVNTAPI", "advapi32"},
+        {"WMIAPI", "advapi32"},          {"RPCRTAPI", "rpcrt4"},
+        {"RPCNSAPI", "rpcns4"},          {"INTERNETAPI", "wininet"},
+        {"INTERNETAPI_", "wininet"},     {"BOOLAPI", "wininet"},
+        {"URLCACHEAPI", "wininet"},      {"WINSOCK_API_LINKAGE", "ws2_32"},
+        {"IMAGEAPI", "dbghelp"},         {"DBHLPAPI", "dbghelp"},
+        {"WINCRYPT32API", "crypt32"},    {"WINCRYPT32STRINGAPI", "crypt32"},
+        {"AUTHZAPI", "authz"},           {"ACLUIAPI", "aclui"},
+        {"NTDSAPI", "ntdsapi"},          {"WINLDAPAPI", "wldap32"},
+        {"WINNORMALIZEAPI", "normaliz"}, {"WINGLAPI", "opengl32"},
+    };
+    const auto it = table.find(macro);
+    return it == table.end() ? std::string() : it->second;
+}
+
+std::string dllOfHeader(const std::string& header) {
+    // Headers whose functions come from one DLL, where a declaration names
+    // no import macro of its own (usp10.h, cfgmgr32.h, lzexpand.h...) or
+    // several DLLs export the same name.
+    static const std::map<std::string, std::string> table{
+        {"usp10.h", "usp10"},
+        {"shlwapi.h", "shlwapi"},
+        {"cfgmgr32.h", "cfgmgr32"},
+        {"lzexpand.h", "lz32"},
+        {"oleauto.h", "oleaut32"},
+        {"olectl.h", "oleaut32"},
+        {"ole2.h", "ole32"},
+        {"objbase.h", "ole32"},
+        {"combaseapi.h", "ole32"},
+        {"winuser.h", "user32"},
+        {"wingdi.h", "gdi32"},
+        {"winreg.h", "advapi32"},
+        {"winsvc.h", "advapi32"},
+        {"winver.h", "version"},
+        {"winnetwk.h", "mpr"},
+        {"mmsystem.h", "winmm"},
+        {"shellapi.h", "shell32"},
+        {"shlobj.h", "shell32"},
+        {"shlobj_core.h", "shell32"},
+        {"commdlg.h", "comdlg32"},
+        {"commctrl.h", "comctl32"},
+        {"wininet.h", "wininet"},
+        {"iphlpapi.h", "iphlpapi"},
+        {"icmpapi.h", "iphlpapi"},
+        {"ras.h", "rasapi32"},
+        {"sddl.h", "advapi32"},
+        {"aclapi.h", "advapi32"},
+        {"wincred.h", "advapi32"},
+        {"ntsecapi.h", "advapi32"},
+        {"wintrust.h", "wintrust"},
+        {"userenv.h", "userenv"},
+        {"psapi.h", "psapi"},
+        {"dbghelp.h", "dbghelp"},
+        {"tlhelp32.h", "kernel32"},
+        {"wtsapi32.h", "wtsapi32"},
+        {"powrprof.h", "powrprof"},
+        {"pdh.h", "pdh"},
+        {"winspool.h", "winspool.drv"},
+        {"msacm.h", "msacm32"},
+        {"setupapi.h", "setupapi"},
+        {"hidsdi.h", "hid"},
+        {"dsgetdc.h", "netapi32"},
+        {"dwmapi.h", "dwmapi"},
+        {"uxtheme.h", "uxtheme"},
+        {"imm.h", "imm32"},
+        {"winsock2.h", "ws2_32"},
+        {"ws2tcpip.h", "ws2_32"},
+        {"mswsock.h", "mswsock"},
+        {"shellscalingapi.h", "shcore"},
+        {"winternl.h", "ntdll"},
+        {"gl.h", "opengl32"},
+        {"glu.h", "glu32"},
+        {"werapi.h", "wer"},
+        {"propsys.h", "propsys"},
+        {"propvarutil.h", "propsys"},
+        {"evntrace.h", "advapi32"},
+        {"evntprov.h", "advapi32"},
+        {"winsafer.h", "advapi32"},
+        {"wct.h", "advapi32"},
+        {"virtdisk.h", "virtdisk"},
+        {"winnls32.h", "user32"},
+        {"winscard.h", "winscard"},
+        {"wincrypt.h", "crypt32"},
+        {"dpapi.h", "crypt32"},
+        {"vfw.h", "msvfw32"},
+        {"ncrypt.h", "ncrypt"},
+        {"bcrypt.h", "bcrypt"},
+        {"msi.h", "msi"},
+        {"msiquery.h", "msi"},
+        {"sql.h", "odbc32"},
+        {"sqlext.h", "odbc32"},
+        {"sqlucode.h", "odbc32"},
+        {"odbcinst.h", "odbccp32"},
+        {"winevt.h", "wevtapi"},
+    };
+    const std::size_t slash = header.find_last_of('/');
+    const auto it = table.find(lower(slash == std::string::npos ? header : header.substr(slash + 1)));
+    return it == table.end() ? std::string() : it->second;
+}
+
+const ImportEntry* chooseDocumented(const std::vector<ImportEntry>& entries, const std::string& importMacro,
+                                    const std::string& header) {
+    for (const std::string& dll : {dllOfImportMacro(importMacro), dllOfHeader(header)}) {
+        if (dll.empty())
+            continue;
+        for (const ImportEntry& e : entries)
+            if (!isExcludedDll(e.dll) && libName(e.dll) == dll)
+                return &e;
+    }
+    return choose(entries);
+}
+
 } // namespace ImportLibrary

@@ -37,6 +37,18 @@ bool isExcludedDll(const std::string& dll);
 // when nothing is left.
 const ImportEntry* choose(const std::vector<ImportEntry>& entries);
 
+// The DLL that the headers document for a function, in this order: the one
+// its declaration's import macro names (WINADVAPI: advapi32), the one its
+// header belongs to (usp10.h: usp10), else the fixed list of choose(). A
+// documented DLL is taken only when it exports the function.
+const ImportEntry* chooseDocumented(const std::vector<ImportEntry>& entries, const std::string& importMacro,
+                                    const std::string& header);
+
+// The import macro's DLL, or empty for a macro that names none.
+std::string dllOfImportMacro(const std::string& macro);
+// The DLL of a header (its file name, "usp10.h" or "GL/gl.h"), or empty.
+std::string dllOfHeader(const std::string& header);
+
 // The fixed list itself, for the closing notes and the file's header.
 const std::vector<std::string>& precedence();
 

@@ -264,7 +264,10 @@ bool Records::collectFields(CXType record, long long base, const std::string& cP
         if (fc.kind == CXType_Record) {
             const std::string key = keyOf(fc);
             const bool anonymousType = isAnonymousType(fc);
-            if (!key.empty() && !fieldName.empty()) {
+            // A declared record placed where VBA would not put it (inside a
+            // packed one) takes its room as stand-in bytes instead.
+            if (!key.empty() && !fieldName.empty() && !m_recordsAsBytes &&
+                offset % m_infos[key].record.align == 0) {
                 const VbaRecord& r = m_infos[key].record;
                 Item item;
                 item.offset = offset;
@@ -307,7 +310,7 @@ bool Records::collectFields(CXType record, long long base, const std::string& cP
             const CXType ec = clang_getCanonicalType(element);
             if (ec.kind == CXType_Record) {
                 const std::string key = keyOf(ec);
-                if (key.empty()) {
+                if (key.empty() || m_recordsAsBytes || offset % m_infos[key].record.align != 0) {
                     // Stand-in integers covering the whole array.
                     const long long align = clang_Type_getAlignOf(ec);
                     const long long size = clang_Type_getSizeOf(ec) * count;
@@ -382,6 +385,78 @@ bool Records::collectFields(CXType record, long long base, const std::string& cP
     return true;
 }
 
+bool Records::place(Info& info, CXType type, bool recordsAsBytes, std::vector<VbaMember>& members,
+                    long long& vbaAlign, std::string& why, bool& packing) {
+    std::vector<Item> items;
+    int unions = 0;
+    const bool saved = m_recordsAsBytes;
+    m_recordsAsBytes = recordsAsBytes;
+    const bool ok = info.isUnion ? unionItem(type, 0, std::string(), std::string(), items, unions, why)
+                                 : collectFields(type, 0, std::string(), std::string(), items, unions, why);
+    m_recordsAsBytes = saved;
+    if (!ok)
+        return false;
+    if (items.empty()) {
+        why = "no members";
+        return false;
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.offset < b.offset; });
+
+    // Place the members as VBA would, writing out the padding that C has
+    // and VBA would not add by itself.
+    const long long cSize = clang_Type_getSizeOf(type);
+    const long long cAlign = clang_Type_getAlignOf(type);
+    long long at = 0, maxAlign = 1;
+    int paddings = 0;
+    auto pad = [&](long long bytes) {
+        VbaMember p;
+        p.name = "Padding" + std::to_string(++paddings);
+        p.type.builtin = "Byte";
+        p.count = bytes;
+        p.padding = true;
+        p.cOffset = at;
+        members.push_back(p);
+        at += bytes;
+    };
+    for (Item& item : items) {
+        if (item.offset < at || item.offset % item.align != 0) {
+            why = "packed";
+            packing = true;
+            return false;
+        }
+        if (roundUp(at, item.align) != item.offset)
+            pad(item.offset - at);
+        if (!item.bitNames.empty())
+            item.member.name = item.bitNames.size() == 1 ? item.bitNames[0] : item.bitNames[0] + "_bits";
+        members.push_back(item.member);
+        at = item.offset + item.size * std::max<long long>(item.member.count, 1);
+        maxAlign = std::max(maxAlign, item.align);
+    }
+    if (at > cSize) {
+        why = "packed";
+        packing = true;
+        return false;
+    }
+    if (at < cSize && roundUp(at, std::max(maxAlign, cAlign)) != cSize)
+        pad(cSize - at);
+    if (maxAlign < cAlign) {
+        why = "alignment VBA cannot give";
+        return false;
+    }
+    // A packed record whose members all sit where VBA would put them and
+    // whose size VBA's rounding gives is declared like any other: it then
+    // aligns as VBA aligns it, and a record holding it is checked by that.
+    if (roundUp(cSize, maxAlign) != cSize) {
+        why = "packed";
+        packing = true;
+        return false;
+    }
+
+    vbaAlign = maxAlign;
+    return true;
+}
+
 bool Records::layOut(Info& info) {
     if (info.state == Info::Declared)
         return true;
@@ -416,62 +491,25 @@ bool Records::layOut(Info& info) {
         return false;
     }
 
-    std::vector<Item> items;
-    int unions = 0;
-    std::string why;
-    const bool ok = info.isUnion ? unionItem(type, 0, std::string(), std::string(), items, unions, why)
-                                 : collectFields(type, 0, std::string(), std::string(), items, unions, why);
-    if (!ok) {
-        refuse(info, why, false);
-        return false;
-    }
-    if (items.empty()) {
-        refuse(info, "no members", false);
-        return false;
-    }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return a.offset < b.offset; });
-
-    // Place the members as VBA would, writing out the padding that C has
-    // and VBA would not add by itself.
+    // A record that fails only because a declared record inside it sits
+    // where VBA would not put it (in a packed record) is tried once more
+    // with such members as stand-in bytes, as an undeclared record would be.
     std::vector<VbaMember> members;
-    long long at = 0, maxAlign = 1;
-    int paddings = 0;
-    auto pad = [&](long long bytes) {
-        VbaMember p;
-        p.name = "Padding" + std::to_string(++paddings);
-        p.type.builtin = "Byte";
-        p.count = bytes;
-        p.padding = true;
-        p.cOffset = at;
-        members.push_back(p);
-        at += bytes;
-    };
-    for (Item& item : items) {
-        if (item.offset < at || item.offset % item.align != 0) {
-            refuse(info, "packed", true);
-            return false;
+    long long vbaAlign = 1;
+    std::string why;
+    bool packing = false;
+    bool ok = place(info, type, false, members, vbaAlign, why, packing);
+    if (!ok && packing) {
+        std::vector<VbaMember> again;
+        std::string whyAgain;
+        bool packingAgain = false;
+        if (place(info, type, true, again, vbaAlign, whyAgain, packingAgain)) {
+            members = std::move(again);
+            ok = true;
         }
-        if (roundUp(at, item.align) != item.offset)
-            pad(item.offset - at);
-        if (!item.bitNames.empty())
-            item.member.name = item.bitNames.size() == 1 ? item.bitNames[0] : item.bitNames[0] + "_bits";
-        members.push_back(item.member);
-        at = item.offset + item.size * std::max<long long>(item.member.count, 1);
-        maxAlign = std::max(maxAlign, item.align);
     }
-    if (at > cSize) {
-        refuse(info, "packed", true);
-        return false;
-    }
-    if (at < cSize && roundUp(at, std::max(maxAlign, cAlign)) != cSize)
-        pad(cSize - at);
-    if (maxAlign < cAlign) {
-        refuse(info, "alignment VBA cannot give", false);
-        return false;
-    }
-    if (roundUp(cSize, maxAlign) != cSize || maxAlign != cAlign) {
-        refuse(info, "packed", true);
+    if (!ok) {
+        refuse(info, why, packing);
         return false;
     }
 
@@ -480,7 +518,7 @@ bool Records::layOut(Info& info) {
         m.name = names.claim(VbaNames::local(m.name, "Member"));
     info.record.members = std::move(members);
     info.record.size = cSize;
-    info.record.align = cAlign;
+    info.record.align = vbaAlign;
     info.state = Info::Declared;
     return true;
 }

@@ -39,6 +39,11 @@ private:
     struct Item;
 
     bool layOut(Info& info);
+    // One attempt at VBA members for a record; recordsAsBytes writes every
+    // declared record inside it as stand-in bytes. packing tells a refusal
+    // for packing from the others.
+    bool place(Info& info, CXType type, bool recordsAsBytes, std::vector<VbaMember>& members,
+               long long& vbaAlign, std::string& why, bool& packing);
     bool collectFields(CXType record, long long base, const std::string& cPrefix,
                        const std::string& namePrefix, std::vector<Item>& items, int& unions,
                        std::string& why);
@@ -55,6 +60,7 @@ private:
     std::map<std::string, Info> m_infos;
     std::map<std::string, std::vector<std::string>> m_typedefs; // key -> typedef names naming it directly
     bool m_named = false;
+    bool m_recordsAsBytes = false; // while one record is placed, for its own members only
     std::map<std::string, std::string> m_keyOfName;
     std::map<std::string, std::vector<std::string>> m_refused;
     std::vector<std::string> m_packed;

@@ -3,6 +3,9 @@
 #include "Clang.h"
 
 #include <array>
+#include <cctype>
+#include <cstring>
+#include <vector>
 
 namespace TypeMap {
 
@@ -65,7 +68,91 @@ struct Context {
     CXType canon;
     Use use;
     const RecordLookup& declared;
+    const ParameterFacts& facts;
 };
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// One step of sugar off a written type: a typedef to what it names, an
+// elaborated or attributed type to the type inside; Invalid when there is
+// no sugar left.
+CXType desugar(CXType t) {
+    switch (t.kind) {
+    case CXType_Elaborated:
+        return clang_Type_getNamedType(t);
+    case CXType_Attributed:
+        return clang_Type_getModifiedType(t);
+    case CXType_Typedef:
+        return clang_getTypedefDeclUnderlyingType(clang_getTypeDeclaration(t));
+    default:
+        return CXType{CXType_Invalid, {nullptr, nullptr}};
+    }
+}
+
+// The type a written pointer points to, as written (typedef names kept).
+CXType writtenPointee(CXType t) {
+    for (int guard = 0; guard < 64 && t.kind != CXType_Invalid; ++guard) {
+        if (t.kind == CXType_Pointer)
+            return clang_getPointeeType(t);
+        if (t.kind == CXType_ConstantArray || t.kind == CXType_IncompleteArray ||
+            t.kind == CXType_VariableArray || t.kind == CXType_DependentSizedArray)
+            return clang_getArrayElementType(t);
+        t = desugar(t);
+    }
+    return CXType{CXType_Invalid, {nullptr, nullptr}};
+}
+
+// The typedef names on the way from a written type to its canonical one.
+std::vector<std::string> typedefNames(CXType t) {
+    std::vector<std::string> names;
+    for (int guard = 0; guard < 64 && t.kind != CXType_Invalid; ++guard) {
+        if (t.kind == CXType_Typedef)
+            names.push_back(Clang::text(clang_getTypedefName(t)));
+        t = desugar(t);
+    }
+    return names;
+}
+
+bool namedAs(CXType t, std::initializer_list<const char*> wanted) {
+    for (const std::string& n : typedefNames(t))
+        for (const char* w : wanted)
+            if (n == w)
+                return true;
+    return false;
+}
+
+// void* written as such, or as LPVOID and its kin; a handle (HANDLE, PSID,
+// HGLOBAL) is a void* too but names something else.
+bool writtenAsVoidPointer(CXType t) {
+    for (int guard = 0; guard < 64 && t.kind != CXType_Invalid; ++guard) {
+        if (t.kind == CXType_Typedef) {
+            const std::string n = Clang::text(clang_getTypedefName(t));
+            return n == "LPVOID" || n == "PVOID" || n == "LPCVOID" || n == "PCVOID";
+        }
+        if (t.kind == CXType_Pointer)
+            return true;
+        t = desugar(t);
+    }
+    return false;
+}
+
+bool isParameterPointer(const Context& x) {
+    return x.use == Use::Parameter &&
+           (x.canon.kind == CXType_Pointer || x.canon.kind == CXType_ConstantArray ||
+            x.canon.kind == CXType_IncompleteArray);
+}
+
+Mapped byRef(const char* type) {
+    Mapped m;
+    m.valid = true;
+    m.type = type;
+    m.byVal = false;
+    return m;
+}
 
 Mapped simple(const char* type) {
     Mapped m;
@@ -95,8 +182,10 @@ Mapped structure(const Context& x, CXType record, bool byRefParameter) {
     return m;
 }
 
+Mapped map(const Context& x);
+
 // The table. A rule further down is reached only when none above applied.
-const std::array<Rule, 14> Table{{
+const std::array<Rule, 20> Table{{
     {"void result", [](const Context& x) { return x.use == Use::Result && x.canon.kind == CXType_Void; },
      [](const Context&) {
          Mapped m = simple("");
@@ -126,6 +215,60 @@ const std::array<Rule, 14> Table{{
      [](const Context& x) {
          return structure(x, pointee(x.canon), true);
      }},
+    // Reserved pointers must take NULL, which ByVal 0 passes.
+    {"reserved pointer",
+     [](const Context& x) {
+         return isParameterPointer(x) && lower(x.facts.name).find("reserved") != std::string::npos;
+     },
+     [](const Context&) {
+         return simple("LongPtr");
+     }},
+    // A wide string goes as the address StrPtr gives.
+    {"wide string",
+     [](const Context& x) {
+         return isParameterPointer(x) && namedAs(writtenPointee(x.written), {"WCHAR", "wchar_t", "OLECHAR"});
+     },
+     [](const Context&) {
+         return simple("LongPtr");
+     }},
+    // Bytes are a buffer whatever stands beside them: the caller passes the
+    // first element of an array, a String's bytes or a structure.
+    {"byte buffer",
+     [](const Context& x) { return isParameterPointer(x) && namedAs(writtenPointee(x.written), {"BYTE"}); },
+     [](const Context&) {
+         return byRef("Any");
+     }},
+    // An out-parameter or array of numbers: the caller passes the variable
+    // (or the first element) itself instead of VarPtr of it.
+    {"pointer to a number",
+     [](const Context& x) {
+         if (!isParameterPointer(x))
+             return false;
+         const CXType p = pointee(x.canon);
+         return isInteger(p) || p.kind == CXType_Float || p.kind == CXType_Double || isPointer(p) ||
+                p.kind == CXType_BlockPointer;
+     },
+     [](const Context& x) {
+         const CXType p = pointee(x.canon);
+         Mapped m = isPointer(p) || p.kind == CXType_BlockPointer
+                        ? simple("LongPtr")
+                        : map(Context{writtenPointee(x.written), p, Use::Member, x.declared, x.facts});
+         m.byVal = false;
+         return m;
+     }},
+    // void* beside a size is a buffer of any type, as CopyMemory's are;
+    // one named an address (VirtualAlloc's lpAddress) is where memory is, not
+    // data to pass, and often NULL.
+    {"buffer",
+     [](const Context& x) {
+         return isParameterPointer(x) && pointee(x.canon).kind == CXType_Void && x.facts.sizeBeside &&
+                writtenAsVoidPointer(x.written) && lower(x.facts.name).find("address") == std::string::npos;
+     },
+     [](const Context&) {
+         return byRef("Any");
+     }},
+    // Everything else that points: handles, callbacks, a void* that is no
+    // buffer (a thread's parameter), a structure the file does not declare.
     {"pointer", [](const Context& x) { return isPointer(x.canon) || x.canon.kind == CXType_BlockPointer; },
      [](const Context&) {
          return simple("LongPtr");
@@ -204,8 +347,9 @@ bool pointerSizedInteger(CXType type) {
     return false;
 }
 
-Mapped map(CXType type, Use use, const RecordLookup& declared) {
-    const Context x{type, canonical(type), use, declared};
+namespace {
+
+Mapped map(const Context& x) {
     for (const Rule& r : Table) {
         if (!r.applies(x))
             continue;
@@ -213,11 +357,35 @@ Mapped map(CXType type, Use use, const RecordLookup& declared) {
         m.rule = r.name;
         if (!m.recordKey.empty() || !m.valid)
             return m;
-        if (use != Use::Parameter)
+        if (x.use != Use::Parameter)
             m.byVal = true;
         return m;
     }
     return invalid();
+}
+
+} // namespace
+
+Mapped map(CXType type, Use use, const RecordLookup& declared, const ParameterFacts& facts) {
+    return map(Context{type, canonical(type), use, declared, facts});
+}
+
+bool namesASize(const std::string& name) {
+    const std::string l = lower(name);
+    for (const char* word : {"size", "len", "bytes"})
+        if (l.find(word) != std::string::npos)
+            return true;
+    // Hungarian counts of bytes: cb, cbData, lpcbData, pcbNeeded, dwcb...
+    std::size_t at = 0;
+    for (const char* prefix : {"lpdw", "pdw", "lp", "dw", "p", "n", "u", "ul"})
+        if (name.rfind(prefix, 0) == 0 && name.compare(std::strlen(prefix), 2, "cb") == 0) {
+            at = std::strlen(prefix);
+            break;
+        }
+    if (name.compare(at, 2, "cb") != 0)
+        return false;
+    return name.size() == at + 2 || std::isupper(static_cast<unsigned char>(name[at + 2])) ||
+           name[at + 2] == '_';
 }
 
 int scalarSize(const std::string& t) {

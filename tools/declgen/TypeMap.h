@@ -24,7 +24,17 @@ struct Mapped {
 // in the file, and under which key; empty when it is not.
 using RecordLookup = std::function<std::string(CXType record)>;
 
-Mapped map(CXType type, Use use, const RecordLookup& declared);
+// What a parameter's name and its neighbours say about it.
+struct ParameterFacts {
+    std::string name;
+    bool sizeBeside = false; // the parameter before or after it names a size
+};
+
+Mapped map(CXType type, Use use, const RecordLookup& declared, const ParameterFacts& facts = {});
+
+// True for the names that C declarations give a size or length: dwSize,
+// nNumberOfBytesToRead, cbData, lpcbData, Length.
+bool namesASize(const std::string& name);
 
 // Size and alignment of a scalar VBA type on 64-bit Office; 0 when the
 // name is not a scalar.

@@ -1,6 +1,7 @@
 #include "VbaNames.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace VbaNames {
 
@@ -11,30 +12,79 @@ bool endsWith(const std::string& s, const std::string& suffix) {
 }
 
 const std::set<std::string>& keywords() {
-    // Reserved words, the type names, and the statements and functions that
-    // VBA parses specially (Len, Mid, Open, Input, ...).
-    static const std::set<std::string> words{
-        "ADDRESSOF",  "ALIAS",    "AND",    "ANY",     "APPEND",     "AS",         "ATTRIBUTE", "BASE",
-        "BINARY",     "BOOLEAN",  "BYREF",  "BYTE",    "BYVAL",      "CALL",       "CASE",      "CBOOL",
-        "CBYTE",      "CCUR",     "CDATE",  "CDBL",    "CDEC",       "CDECL",      "CINT",      "CLNG",
-        "CLNGLNG",    "CLNGPTR",  "CLOSE",  "COMPARE", "CONST",      "CSNG",       "CSTR",      "CURRENCY",
-        "CVAR",       "CVERR",    "DATE",   "DEBUG",   "DECIMAL",    "DECLARE",    "DEFBOOL",   "DEFBYTE",
-        "DEFCUR",     "DEFDATE",  "DEFDBL", "DEFDEC",  "DEFINT",     "DEFLNG",     "DEFLNGLNG", "DEFLNGPTR",
-        "DEFOBJ",     "DEFSNG",   "DEFSTR", "DEFVAR",  "DIM",        "DO",         "DOEVENTS",  "DOUBLE",
-        "EACH",       "ELSE",     "ELSEIF", "EMPTY",   "END",        "ENDIF",      "ENUM",      "EQV",
-        "ERASE",      "ERROR",    "EVENT",  "EXIT",    "EXPLICIT",   "FALSE",      "FIX",       "FOR",
-        "FRIEND",     "FUNCTION", "GET",    "GLOBAL",  "GOSUB",      "GOTO",       "IF",        "IMP",
-        "IMPLEMENTS", "IN",       "INPUT",  "INPUTB",  "INT",        "INTEGER",    "IS",        "LBOUND",
-        "LEN",        "LENB",     "LET",    "LIB",     "LIKE",       "LINE",       "LOCK",      "LONG",
-        "LONGLONG",   "LONGPTR",  "LOOP",   "LSET",    "ME",         "MID",        "MIDB",      "MOD",
-        "NEW",        "NEXT",     "NOT",    "NOTHING", "NULL",       "OBJECT",     "ON",        "OPEN",
-        "OPTION",     "OPTIONAL", "OR",     "OUTPUT",  "PARAMARRAY", "PRESERVE",   "PRINT",     "PRIVATE",
-        "PROPERTY",   "PTRSAFE",  "PUBLIC", "PUT",     "RAISEEVENT", "RANDOM",     "REDIM",     "REM",
-        "RESET",      "RESUME",   "RETURN", "RSET",    "SEEK",       "SELECT",     "SET",       "SGN",
-        "SINGLE",     "SPC",      "STATIC", "STEP",    "STOP",       "STRING",     "SUB",       "TAB",
-        "THEN",       "TO",       "TRUE",   "TYPE",    "TYPEOF",     "UBOUND",     "UNLOCK",    "UNTIL",
-        "VARIANT",    "WEND",     "WHILE",  "WIDTH",   "WITH",       "WITHEVENTS", "WRITE",     "XOR",
-    };
+    // Every reserved identifier of the VBA language, by its kind, then the
+    // names of statements and functions that VBA parses specially in a line
+    // (Open, Close, Mid...). Upper case; VBA compares without regard to case.
+    static const std::set<std::string> words = [] {
+        const std::vector<std::vector<const char*>> kinds{
+            // statement keywords
+            {"CALL",    "CASE",   "CLOSE",      "CONST",  "DECLARE",    "DEFBOOL",   "DEFBYTE",  "DEFCUR",
+             "DEFDATE", "DEFDBL", "DEFINT",     "DEFLNG", "DEFLNGLNG",  "DEFLNGPTR", "DEFOBJ",   "DEFSNG",
+             "DEFSTR",  "DEFVAR", "DIM",        "DO",     "ELSE",       "ELSEIF",    "END",      "ENDIF",
+             "ENUM",    "ERASE",  "EVENT",      "EXIT",   "FOR",        "FRIEND",    "FUNCTION", "GET",
+             "GLOBAL",  "GOSUB",  "GOTO",       "IF",     "IMPLEMENTS", "INPUT",     "LET",      "LOCK",
+             "LOOP",    "LSET",   "NEXT",       "ON",     "OPEN",       "OPTION",    "PRINT",    "PRIVATE",
+             "PUBLIC",  "PUT",    "RAISEEVENT", "REDIM",  "RESUME",     "RETURN",    "RSET",     "SEEK",
+             "SELECT",  "SET",    "STATIC",     "STOP",   "SUB",        "TYPE",      "UNLOCK",   "WEND",
+             "WHILE",   "WITH",   "WRITE"},
+            // the comment keyword
+            {"REM"},
+            // marker keywords
+            {"ANY",        "AS",       "BYREF",  "BYVAL", "CASE",       "EACH",  "ELSE",
+             "IN",         "NEW",      "SHARED", "UNTIL", "WITHEVENTS", "WRITE", "OPTIONAL",
+             "PARAMARRAY", "PRESERVE", "SPC",    "TAB",   "THEN",       "TO"},
+            // operator identifiers
+            {"ADDRESSOF", "AND", "EQV", "IMP", "IS", "LIKE", "NEW", "MOD", "NOT", "OR", "TYPEOF", "XOR"},
+            // reserved names
+            {"ABS",     "CBOOL",   "CBYTE", "CCUR", "CDATE", "CDBL",  "CDEC",  "CINT",  "CLNG",
+             "CLNGLNG", "CLNGPTR", "CSNG",  "CSTR", "CVAR",  "CVERR", "DATE",  "DEBUG", "DOEVENTS",
+             "FIX",     "INT",     "LEN",   "LENB", "ME",    "PSET",  "SCALE", "SGN",   "STRING"},
+            // special forms
+            {"ARRAY", "CIRCLE", "INPUT", "INPUTB", "LBOUND", "SCALE", "UBOUND"},
+            // reserved type identifiers
+            {"BOOLEAN", "BYTE", "CURRENCY", "DATE", "DOUBLE", "INTEGER", "LONG", "LONGLONG", "LONGPTR",
+             "SINGLE", "STRING", "VARIANT"},
+            // literal identifiers
+            {"TRUE", "FALSE", "NOTHING", "EMPTY", "NULL"},
+            // reserved for the implementation and for the future
+            {"ATTRIBUTE",
+             "LINEINPUT",
+             "VB_BASE",
+             "VB_CONTROL",
+             "VB_CREATABLE",
+             "VB_CUSTOMIZABLE",
+             "VB_DESCRIPTION",
+             "VB_EXPOSED",
+             "VB_EXT_KEY",
+             "VB_GLOBALNAMESPACE",
+             "VB_HELPID",
+             "VB_INVOKE_FUNC",
+             "VB_INVOKE_PROPERTY",
+             "VB_INVOKE_PROPERTYPUT",
+             "VB_INVOKE_PROPERTYPUTREF",
+             "VB_MEMBERFLAGS",
+             "VB_NAME",
+             "VB_PREDECLAREDID",
+             "VB_PROCDATA",
+             "VB_TEMPLATEDERIVED",
+             "VB_USERMEMID",
+             "VB_VARDESCRIPTION",
+             "VB_VARHELPID",
+             "VB_VARMEMBERFLAGS",
+             "VB_VARPROCDATA",
+             "VB_VARUSERMEMID",
+             "CDECL",
+             "DECIMAL",
+             "DEFDEC"},
+            // parsed specially in a statement or a Declare line
+            {"ALIAS", "APPEND", "BASE", "BINARY", "COMPARE", "ERROR", "EXPLICIT", "LIB", "LINE", "MID",
+             "MIDB", "OBJECT", "OUTPUT", "PROPERTY", "PTRSAFE", "RANDOM", "RESET", "STEP", "WIDTH"},
+        };
+        std::set<std::string> all;
+        for (const auto& kind : kinds)
+            all.insert(kind.begin(), kind.end());
+        return all;
+    }();
     return words;
 }
 

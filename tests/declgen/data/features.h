@@ -5,6 +5,7 @@ typedef struct tagFIX_POINT {
     long y;
 } FIX_POINT;
 typedef long(__stdcall* FIXPROC)(void* context, long code);
+typedef unsigned short WCHAR;
 
 typedef struct tagFIX_INFOA {
     unsigned long cb;
@@ -12,7 +13,7 @@ typedef struct tagFIX_INFOA {
 } FIX_INFOA;
 typedef struct tagFIX_INFOW {
     unsigned long cb;
-    unsigned short* pszName;
+    WCHAR* pszName;
 } FIX_INFOW;
 
 typedef struct tagFIX_MIXED {
@@ -52,6 +53,16 @@ typedef struct tagFIX_PACKED {
 } FIX_PACKED;
 #pragma pack(pop)
 
+/* Packed, but every member sits where VBA puts it anyway. */
+#pragma pack(push, 1)
+typedef struct tagFIX_PACK_NATURAL {
+    long a;
+    long b;
+    short c;
+    short d;
+} FIX_PACK_NATURAL;
+#pragma pack(pop)
+
 #pragma pack(push, 4)
 typedef struct tagFIX_PACK4 {
     long a;
@@ -60,11 +71,20 @@ typedef struct tagFIX_PACK4 {
 #pragma pack(pop)
 
 int __stdcall FixGetInfoA(FIX_INFOA* info, const char* name);
-int __stdcall FixGetInfoW(FIX_INFOW* info, const unsigned short* name);
+int __stdcall FixGetInfoW(FIX_INFOW* info, const WCHAR* name);
 void __stdcall StartFix(FIXPROC callback, FIX_POINT where, long lpfnFunction, long String);
 void __stdcall RunFunction(void);
 int __stdcall FixMixed(FIX_MIXED* mixed, FIX_PACKED* packed);
 int __stdcall FixNotImported(void);
+int __stdcall FixSelfNamed(const char* url, int FixSelfNamed);
+/* Defined in the header: the header's own code, whatever a library lists. */
+static __inline long FixInline(long v) {
+    return v + 1;
+}
+long __stdcall FixDeclaredThenDefined(long v);
+__inline long __stdcall FixDeclaredThenDefined(long v) {
+    return v;
+}
 
 #define STARTFIX 10
 #define FIX_TEXT "abc"
@@ -84,5 +104,7 @@ int __stdcall FixNotImported(void);
 #define _FIX_PRIVATE 1
 #define FIX_EXPR (FIX_SMALL_HEX | 0x100)
 #define FIX_NOT_A_VALUE FixGetInfoA
+#define FIX_MIN_LONGLONG (-9223372036854775807LL - 1)
+#define FIX_MIN_LONG (-2147483647L - 1)
 typedef unsigned long long ULONG_PTR;
 enum FIX_ENUM { FIX_ONE = 1, FIX_MINUS = -1, Input = 7 };

@@ -13,6 +13,15 @@ typedef char CHAR;
 typedef const char* LPCSTR;
 typedef char* LPSTR;
 typedef unsigned long long ULONGLONG;
+typedef void* LPVOID;
+typedef const void* LPCVOID;
+typedef void* HANDLE;
+typedef HANDLE* PHANDLE;
+typedef DWORD* LPDWORD;
+typedef BYTE* LPBYTE;
+typedef WCHAR* LPWSTR;
+typedef float* PFLOAT;
+typedef SIZE_T* PSIZE_T;
 typedef struct HWND__ {
     int unused;
 } * HWND;
@@ -45,3 +54,12 @@ BOOL __stdcall RowSmallByValue(POINT pt);
 BOOL __stdcall RowLargeByValue(BIG big);
 BIG __stdcall RowLargeResult(void);
 int __cdecl RowVariadic(const char* format, ...);
+BOOL __stdcall RowReservedPointer(LPDWORD lpReserved, void* pvReserved);
+BOOL __stdcall RowWideString(LPWSTR name, const WCHAR* other);
+BOOL __stdcall RowByteBuffer(LPBYTE data, const BYTE* more);
+BOOL __stdcall RowNumberPointers(LPDWORD count, WORD* word, ULONGLONG* total, PSIZE_T size, PHANDLE handle,
+                                 LPVOID* address, PFLOAT f, double* d, unsigned char* flag);
+BOOL __stdcall RowBuffer(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPCVOID source, DWORD cbSource,
+                         void* raw, SIZE_T length);
+BOOL __stdcall RowNotABuffer(LPVOID parameter, DWORD flags, HANDLE handle, DWORD size, LPVOID lpAddress,
+                             SIZE_T dwSize);
