@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the last commit twice, from two fresh clones in
 # different folders and at different times, and compares the two packages
-# byte for byte. Slow (two whole release builds without a compiler cache), so
+# byte for byte (each build also runs lintian and the hardening check). Slow (two whole release builds without a compiler cache), so
 # not part of scripts/test.sh.
 #   bash scripts/reproducible.sh [COMMIT]
 source "$(dirname "$0")/common.sh"
@@ -13,23 +13,34 @@ trap 'rm -rf "$work"' EXIT
 # Two folders of different names and depths, so that any build path left in
 # the package shows as a difference.
 folders=("$work/first" "$work/second/checkout-of-$commit")
-debs=()
-for folder in "${folders[@]}"; do
+build() {
+    local folder="$1"
     mkdir -p "$(dirname "$folder")"
     git clone --quiet --no-local "$ROOT" "$folder"
     git -C "$folder" checkout --quiet "$commit"
-    echo "== building $commit in $folder ($(date -u +%H:%M:%S))"
+    echo "== building $commit in $folder, from $(date -u +%H:%M:%S)"
+    local start
     start=$(date +%s)
     # The clone's file times are those of this moment; a compiler cache would
-    # hand the second build the first one's objects.
-    CCACHE_DISABLE=1 bash "$folder/scripts/package.sh" >"$folder.log" 2>&1 || {
+    # hand one build the other's objects.
+    if CCACHE_DISABLE=1 bash "$folder/scripts/package.sh" >"$folder.log" 2>&1; then
+        echo "== $folder: built in $(($(date +%s) - start)) s"
+    else
         tail -n 30 "$folder.log"
-        echo "the build in $folder failed"
-        exit 1
-    }
-    echo "   $(($(date +%s) - start)) s"
-    debs+=("$(ls "$folder"/build-package/vorquel_*.deb)")
-done
+        echo "== $folder: the build failed"
+        return 1
+    fi
+}
+
+# The second build starts later, from a clone made later: its files are
+# younger and its clock reads differently all through the build. Both run at
+# once to keep the wait to one build's time.
+build "${folders[0]}" &
+first=$!
+sleep 90
+build "${folders[1]}" || exit 1
+wait "$first" || exit 1
+debs=("${folders[0]}"/build-package/vorquel_*.deb "${folders[1]}"/build-package/vorquel_*.deb)
 
 sha256sum "${debs[@]}"
 if cmp -s "${debs[0]}" "${debs[1]}"; then
