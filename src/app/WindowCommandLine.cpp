@@ -85,7 +85,7 @@ std::optional<int> answer(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Vorquel: a reference of Windows API declarations for Basic-style code.\n"
-                       "Browses the store that a declaration file was converted into; "
+                       "Browses the store that a declaration file was converted into;\n"
                        "vorquel-cli works on the same store."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help and end."));

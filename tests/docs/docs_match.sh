@@ -6,8 +6,8 @@
 # does documentation of one the program refuses.
 #   docs_match.sh BIN_DIR PACKAGING_DIR
 set -uo pipefail
-bin="$1"
-packaging="$2"
+bin="$(cd "$1" && pwd)"
+packaging="$(cd "$2" && pwd)"
 cli="$bin/vorquel-cli"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -109,19 +109,23 @@ completion="$packaging/completion/vorquel-cli"
 if [ ! -r /usr/share/bash-completion/bash_completion ]; then
     fail "bash-completion is not installed (scripts/setup.sh installs it)"
 else
-    # The words typed so far -> the offers, as bash asks for them.
+    # The words typed so far -> the offers, as bash asks for them. Both
+    # files are read once, here; bash-completion expects unset variables to
+    # read as empty.
+    set +u
+    cd "$work" || exit 1
+    # shellcheck disable=SC1091
+    source /usr/share/bash-completion/bash_completion
+    # shellcheck disable=SC1090
+    source "$completion"
     offers() {
         (
-            cd "$work" || exit 1
-            # shellcheck disable=SC1091
-            source /usr/share/bash-completion/bash_completion
-            # shellcheck disable=SC1090
-            source "$completion"
             read -r -a COMP_WORDS <<<"$1"
             [[ $1 == *" " ]] && COMP_WORDS+=("")
             COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
             COMP_LINE="$1"
             COMP_POINT=${#COMP_LINE}
+            COMPREPLY=()
             _vorquel_cli vorquel-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
             printf '%s\n' "${COMPREPLY[@]}"
         ) | set_of
