@@ -32,8 +32,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, fonts-ipafont-gothic, fonts-ipafont-mincho, fonts-liberation2")
 # Qt's own texts (standard buttons, the file dialog) in Japanese.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
-# Files and folders owned by root whatever user builds, and no file time
-# later than the last commit (see scripts/package.sh).
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+# Folders that the install rules create on the way get the same mode
+# whatever the builder's umask, so that two builds give the same package.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # Tests and benchmarks have no install rules; nothing else to leave out.
 include(CPack)
