@@ -6,13 +6,19 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorquel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Vorquel")
-set(CPACK_PACKAGE_CONTACT "Vorquel developers <vorquel@example.org>")
+set(VORQUEL_MAINTAINER "Vorquel developers <vorquel@example.org>")
+set(CPACK_PACKAGE_CONTACT ${VORQUEL_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Windows API declaration reference for Basic-style code")
+# Wrapped by hand: dpkg shows the lines as they are, and Debian keeps them
+# within 80 columns.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Vorquel converts a declaration text file (Declare, Public Const and Type blocks) into a local store, "
-    "lists the declarations by category and initial letter, collects picks in a clip list and copies their "
-    "complete text to the clipboard. Japanese user interface. vorquel-cli works on the same store from the "
-    "command line.")
+    "Vorquel converts a declaration text file (Declare, Public Const and Type\n"
+    "blocks) into a local store, lists the declarations by category and initial\n"
+    "letter, collects picks in a clip list and copies their complete text to the\n"
+    "clipboard. The user interface is Japanese.\n"
+    "\n"
+    "vorquel-cli works on the same store from the command line. A declaration\n"
+    "file for 64-bit Office, generated from the mingw-w64 headers, is included.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -26,5 +32,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, fonts-ipafont-gothic, fonts-ipafont-mincho, fonts-liberation2")
 # Qt's own texts (standard buttons, the file dialog) in Japanese.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# Folders that the install rules create on the way get the same mode
+# whatever the builder's umask, so that two builds give the same package.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # Tests and benchmarks have no install rules; nothing else to leave out.
 include(CPack)

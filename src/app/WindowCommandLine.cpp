@@ -15,6 +15,27 @@ namespace {
 
 const char* const Name = "vorquel";
 
+// The options that QGuiApplication, QApplication and the xcb platform read
+// from the command line, with and without a value.
+const char* const QtValueOptions[] = {"platform",
+                                      "platformpluginpath",
+                                      "platformtheme",
+                                      "plugin",
+                                      "qwindowgeometry",
+                                      "geometry",
+                                      "qwindowicon",
+                                      "icon",
+                                      "qwindowtitle",
+                                      "title",
+                                      "session",
+                                      "display",
+                                      "name",
+                                      "visual",
+                                      "style",
+                                      "stylesheet",
+                                      "qmljsdebugger"};
+const char* const QtSwitches[] = {"reverse", "testability", "widgetcount", "nograb", "dograb", "qdebug"};
+
 void printLine(std::FILE* stream, const QString& text) {
     const QByteArray bytes = (text + QLatin1Char('\n')).toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
@@ -64,7 +85,7 @@ std::optional<int> answer(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Vorquel: a reference of Windows API declarations for Basic-style code.\n"
-                       "Browses the store that a declaration file was converted into; "
+                       "Browses the store that a declaration file was converted into;\n"
                        "vorquel-cli works on the same store."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help and end."));
@@ -72,11 +93,27 @@ std::optional<int> answer(int argc, char** argv) {
                                      QStringLiteral("Show the version and end."));
     parser.addOption(help);
     parser.addOption(version);
-    // Qt's own options (-platform xcb, -style fusion) are unknown here and
-    // are left for the application object; a failed parse is therefore no
-    // error of ours.
+    // Qt's own options (-platform xcb, -style fusion, -display :1 ...) belong
+    // to the application object; they are known here only so that a word
+    // that is neither ours nor Qt's can be refused before anything starts.
+    for (const char* name : QtValueOptions) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : QtSwitches) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    (void)parser.parse(argumentsOf(argc, argv));
+    if (!parser.parse(argumentsOf(argc, argv))) {
+        // As GNU programs answer a slip: what is wrong, where to look, status 2,
+        // and no window and no hand-over to a running copy.
+        printLine(stderr, QStringLiteral("%1: %2").arg(QLatin1String(Name), parser.errorText()));
+        printLine(stderr, QStringLiteral("Try '%1 --help' for more information.").arg(QLatin1String(Name)));
+        return 2;
+    }
 
     if (parser.isSet(help)) {
         QString text = parser.helpText();
@@ -100,9 +137,9 @@ bool displayNamed(int argc, char** argv) {
         return true;
     for (int i = 1; i < argc; ++i) {
         const QByteArray word(argv[i]);
-        if (word == "-platform" || word == "--platform" || word.startsWith("-platform=") ||
-            word.startsWith("--platform="))
-            return true;
+        for (const char* option : {"-platform", "--platform", "-display", "--display"})
+            if (word == option || word.startsWith(QByteArray(option) + '='))
+                return true;
     }
     printLine(stderr, QStringLiteral("%1: cannot open a window: no display is set (DISPLAY, WAYLAND_DISPLAY "
                                      "or QT_QPA_PLATFORM); vorquel-cli works without one")

@@ -9,9 +9,10 @@
 // lock.
 namespace WindowCommandLine {
 
-// Answers --help and --version on stdout and returns the exit status; nothing
-// for any other command line, which the application object then reads for
-// Qt's own options (-platform, -style, ...).
+// Answers --help and --version on stdout, and an unknown option with a usage
+// error on stderr, and returns the exit status; nothing for any other command
+// line, which the application object then reads for Qt's own options
+// (-platform, -style, ...).
 std::optional<int> answer(int argc, char** argv);
 
 // False, after one line on stderr, when no display is named at all.

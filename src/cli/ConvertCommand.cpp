@@ -5,9 +5,10 @@
 #include "store/ProgramStore.h"
 #include "store/StoreProbe.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
-#include <QElapsedTimer>
+#include <optional>
 
 namespace Cli {
 
@@ -58,6 +59,20 @@ bool mayReplace(const QString& source, const QString& store) {
     return false;
 }
 
+// What keeps SOURCE from being read, in words a user can act on; nothing
+// when it looks readable. Checked before the run, whose report names only a
+// number for the window's message box.
+std::optional<QString> unreadable(const QString& source) {
+    const QFileInfo info(source);
+    if (!info.exists())
+        return QStringLiteral("no such file");
+    if (info.isDir())
+        return QStringLiteral("it is a folder, not a file");
+    if (!info.isReadable())
+        return QStringLiteral("you have no permission to read it");
+    return std::nullopt;
+}
+
 } // namespace
 
 int convertCommand(const Arguments& args) {
@@ -68,6 +83,11 @@ int convertCommand(const Arguments& args) {
     if (!args.error.isEmpty() || args.positional.size() != 1 || args.category || args.crlf) {
         return usageError(args.error.isEmpty() ? QStringLiteral("convert takes one SOURCE") : args.error,
                           ConvertUsage);
+    }
+    if (const std::optional<QString> why = unreadable(args.positional.front())) {
+        printErr(QStringLiteral("vorquel-cli: cannot read %1: %2; the store is left as it was")
+                     .arg(args.positional.front(), *why));
+        return ExitFailure;
     }
     gMdbPath = storePath(args);
     if (!args.store.isEmpty() && !mayReplace(args.positional.front(), gMdbPath))

@@ -56,8 +56,15 @@ TEST(CliConvert, ConvertsReportsAndLeavesTheStoreAloneOnABadSource) {
     r = cli({QStringLiteral("convert"), dir.filePath(QStringLiteral("missing.txt")),
              QStringLiteral("--store"), store});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("(53)"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("missing.txt: no such file"))) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("(53)"))) << r.err.toStdString();
     EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1);
+    EXPECT_EQ(bytesOf(store), before);
+
+    // A folder named as SOURCE is no declaration file either.
+    r = cli({QStringLiteral("convert"), dir.path(), QStringLiteral("--store"), store});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("a folder, not a file"))) << r.err.toStdString();
     EXPECT_EQ(bytesOf(store), before);
 
     // The store cannot be written: one line on stderr, status 1, no crash.

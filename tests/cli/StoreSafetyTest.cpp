@@ -233,6 +233,7 @@ TEST(StoreSafety, WhatAnOrdinaryUserMayNotChangeIsLeftAsItWas) {
                                   QStringLiteral("--clear-groups"), Cli, QStringLiteral("convert"), source,
                                   QStringLiteral("--store"), store});
     EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("(70)")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("no permission to read it")) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("(70)")) << r.err.toStdString();
     EXPECT_EQ(bytesOf(store), before);
 }

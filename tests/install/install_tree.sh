@@ -27,7 +27,8 @@ share="$root/share"
 
 for f in bin/vorquel bin/vorquel-cli share/applications/vorquel.desktop \
     share/metainfo/org.vorquel.Vorquel.metainfo.xml share/man/man1/vorquel.1.gz share/man/man1/vorquel-cli.1.gz \
-    share/bash-completion/completions/vorquel-cli share/icons/hicolor/scalable/apps/vorquel.svg; do
+    share/bash-completion/completions/vorquel-cli share/icons/hicolor/scalable/apps/vorquel.svg \
+    share/doc/vorquel/copyright share/doc/vorquel/changelog.gz; do
     [ -s "$root/$f" ] || fail "$f is not installed"
 done
 # The generated declaration file, when the build makes one, beside the
@@ -91,8 +92,8 @@ if [ -r /usr/share/bash-completion/bash_completion ]; then
         got="$(complete_words "$typed")"
         [ "$got" = "$expected" ] || fail "completion of '$typed': got '$got', expected '$expected'"
     done <<'CASES'
-vorquel-cli |--help --version convert list show where
-vorquel-cli s|show
+vorquel-cli |--help --version convert list search show where
+vorquel-cli s|search show
 vorquel-cli --v|--version
 vorquel-cli list |constants functions types
 vorquel-cli list t|types
@@ -102,7 +103,11 @@ vorquel-cli list types P |
 vorquel-cli list --store files/s.mdb c|constants
 vorquel-cli show --category |constants functions types
 vorquel-cli show --c|--category --crlf
-vorquel-cli convert --|--help --store
+vorquel-cli convert --|--all-forms --help --store
+vorquel-cli show --scope p|private public
+vorquel-cli show --scope=p|private public
+vorquel-cli search --|--category --help --store --text
+vorquel-cli --help |
 vorquel-cli convert files/d|files/decl.txt
 vorquel-cli where --store files/|files/s.mdb
 CASES
