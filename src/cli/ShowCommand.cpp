@@ -23,9 +23,10 @@ const char* const ShowUsage = "usage: vorquel-cli show NAME... [--store FILE] [-
                               "  exit status is 1; the others are printed all the same.\n"
                               "  --scope public or private starts every declaration, constant and type\n"
                               "  line with that word (stored, the default, leaves them as they are).\n"
-                              "  --with-types puts first every type the declarations use, each once\n"
-                              "  and before the types that use it. The window's copy options do not\n"
-                              "  apply here.\n";
+                              "  --with-types puts first every type and constant the declarations use\n"
+                              "  (types after As, constants in constant values and array bounds),\n"
+                              "  recursively, each once and before what uses it. The window's copy\n"
+                              "  options do not apply here.\n";
 
 int showCommand(const Arguments& args) {
     if (args.help) {
