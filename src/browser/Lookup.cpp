@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "browser/ClipKey.h"
+#include "find/NameMatcher.h"
 #include "platform/AppError.h"
 
 #include <sqlite3.h>
@@ -105,24 +106,31 @@ std::vector<ListEntry> findDeclarations(const TableNameList& tables, int categor
     std::vector<ListEntry> found;
     {
         // The name comes from the user, so it is bound, never pasted in; the
-        // comparison is exact, case and all, unless asked otherwise.
+        // comparison is exact, case and all. Without regard to case it is the
+        // find window's rule (case, and the width of letters and kana), which
+        // SQLite does not know: every name is read and folded here.
         Database::Statement st =
-            db.prepare(QStringLiteral("SELECT DISTINCT ID, Name FROM %1 WHERE Name = ?1 "
-                                      "COLLATE %2 ORDER BY ID")
-                           .arg(table, ignoreCase ? QStringLiteral("NOCASE") : QStringLiteral("BINARY")));
-        db.check(sqlite3_bind_text16(st.get(), 1, name.utf16(), static_cast<int>(name.size() * 2),
-                                     SQLITE_TRANSIENT));
+            ignoreCase ? db.prepare(QStringLiteral("SELECT DISTINCT ID, Name FROM %1 ORDER BY ID").arg(table))
+                       : db.prepare(QStringLiteral("SELECT DISTINCT ID, Name FROM %1 WHERE Name = ?1 "
+                                                   "COLLATE BINARY ORDER BY ID")
+                                        .arg(table));
+        if (!ignoreCase)
+            db.check(sqlite3_bind_text16(st.get(), 1, name.utf16(), static_cast<int>(name.size() * 2),
+                                         SQLITE_TRANSIENT));
+        const QString folded = ignoreCase ? NameMatcher::fold(name) : QString();
         int rc;
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+            const auto* stored = static_cast<const char16_t*>(sqlite3_column_text16(st.get(), 1));
+            const QString shown =
+                stored ? QString::fromUtf16(stored, sqlite3_column_bytes16(st.get(), 1) / 2) : name;
+            if (ignoreCase && NameMatcher::fold(shown) != folded)
+                continue;
             // Held to the list's rules: a text or a too-wide ID is refused,
             // never read as some other declaration's number.
             const QVariant id = sqlite3_column_type(st.get(), 0) == SQLITE_INTEGER
                                     ? QVariant(static_cast<qlonglong>(sqlite3_column_int64(st.get(), 0)))
                                     : QVariant(QString::fromUtf8(
                                           reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))));
-            const auto* stored = static_cast<const char16_t*>(sqlite3_column_text16(st.get(), 1));
-            const QString shown =
-                stored ? QString::fromUtf16(stored, sqlite3_column_bytes16(st.get(), 1) / 2) : name;
             found.push_back(ListEntry{shown, ClipKey::make(toInt32(id), category)});
         }
         db.check(rc);

@@ -16,7 +16,8 @@ const char* const ShowUsage = "usage: vorquel-cli show NAME... [--store FILE] [-
                               "  Prints the declaration of every NAME as Copy puts it on the clipboard:\n"
                               "  a type with its members and End Type, a name declared more than once\n"
                               "  once for each declaration, the names in the order given. NAME must match\n"
-                              "  exactly, case included, unless --ignore-case is given. --category "
+                              "  exactly, case included, unless --ignore-case is given (which also\n"
+                              "  ignores the width of letters and kana, as search does). --category "
                               "(functions, constants, types or 0, 1,\n"
                               "  2) looks in that category only. Lines end in LF; --crlf keeps the CR LF\n"
                               "  of the clipboard. A NAME that matches nothing is named on stderr and the\n"
@@ -60,6 +61,9 @@ int showCommand(const Arguments& args) {
     const Lookup::TableNameList tables = Lookup::standardTableNames();
     int status = ExitOk;
     ClipList clips;
+    // Names and texts come from one store, whatever replaces it meanwhile:
+    // an ID found in one store names another declaration in the next.
+    CJet::Hold oneStore(gJet);
     try {
         for (const QString& name : args.positional) {
             bool found = false;
@@ -79,6 +83,7 @@ int showCommand(const Arguments& args) {
         printErr(QStringLiteral("vorquel-cli: the store cannot be searched: %1").arg(e.description));
         return ExitFailure;
     }
+    CJet::Hold::betweenSteps();
     QString text = clips.CopyText(tables, options);
     if (!args.crlf)
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
