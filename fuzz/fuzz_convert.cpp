@@ -2,15 +2,15 @@
 // readings, and checks what must hold whatever the input: the run ends,
 // every stored record fits the store's fields, and in the all-forms reading
 // every copy text is balanced (each "#If" it holds has its "#End If").
-#include "app/Globals.h"
-#include "browser/ClipKey.h"
-#include "browser/Lookup.h"
 #include "convert/AllFormsRules.h"
 #include "convert/ConversionRun.h"
 #include "convert/LogicalLines.h"
+#include "lookup/ClipKey.h"
+#include "lookup/Lookup.h"
 #include "platform/Application.h"
 #include "platform/MessagePresenter.h"
 #include "platform/ProgramEnd.h"
+#include "store/ProgramStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // File layouts that Basic compiles and that the all-forms reading must store
 // whole: each row is a source file and what the store then holds, every
 // declaration under its name with its copy text, and the lines read past.
-#include "app/Globals.h"
-#include "browser/ClipKey.h"
-#include "browser/Lookup.h"
+#include "store/ProgramStore.h"
+#include "lookup/ClipKey.h"
+#include "lookup/Lookup.h"
 #include "convert/ConversionRun.h"
 #include "support/TestSupport.h"
 

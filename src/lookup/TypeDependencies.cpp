@@ -1,0 +1,292 @@
+#include "lookup/TypeDependencies.h"
+
+#include <QSet>
+
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// Types and constants are kept apart: a type and a constant may share a name.
+enum class Kind { Type, Constant };
+
+QString keyOf(Kind kind, const QString& name) {
+    return (kind == Kind::Type ? QLatin1Char('T') : QLatin1Char('C')) + name.toCaseFolded();
+}
+
+class Composer {
+public:
+    Composer(const TypeDependencies::TypeText& typeText, const TypeDependencies::ConstantText& constantText)
+        : m_typeText(typeText), m_constantText(constantText) {}
+
+    // Writes what text uses, each after its own dependencies.
+    void writeDependencies(const QString& text) {
+        for (const QString& name : TypeDependencies::namedTypes(text))
+            write(Kind::Type, name);
+        if (m_constantText)
+            for (const QString& name : TypeDependencies::namedConstants(text))
+                write(Kind::Constant, name);
+    }
+
+    void write(Kind kind, const QString& name) {
+        const QString key = keyOf(kind, name);
+        if (m_written.contains(key) || m_visiting.contains(key))
+            return;
+        const std::optional<QString> text = kind == Kind::Type ? m_typeText(name) : m_constantText(name);
+        if (!text)
+            return;
+        m_visiting.insert(key);
+        writeDependencies(*text);
+        m_visiting.remove(key);
+        m_written.insert(key);
+        append(*text, kind == Kind::Constant);
+    }
+
+    // A picked declaration is being resolved: a dependency that leads back
+    // to it must not write it ahead of its place in the clip list.
+    void enter(Kind kind, const QString& name) { m_visiting.insert(keyOf(kind, name)); }
+    void leave(Kind kind, const QString& name) { m_visiting.remove(keyOf(kind, name)); }
+
+    bool written(Kind kind, const QString& name) const { return m_written.contains(keyOf(kind, name)); }
+    void markWritten(Kind kind, const QString& name) { m_written.insert(keyOf(kind, name)); }
+    // A line that declares several constants is the text of each of them;
+    // it is written once.
+    void append(const QString& text, bool constant) {
+        if (constant) {
+            if (m_constantTexts.contains(text))
+                return;
+            m_constantTexts.insert(text);
+        }
+        m_out += text;
+    }
+    QString text() const { return m_out; }
+
+private:
+    const TypeDependencies::TypeText& m_typeText;
+    const TypeDependencies::ConstantText& m_constantText;
+    QSet<QString> m_written;
+    QSet<QString> m_visiting;
+    QSet<QString> m_constantTexts;
+    QString m_out;
+};
+
+// Collects the names of a stretch of code: words outside string literals
+// that do not start with a digit, are not part of a hexadecimal or octal
+// literal (&H1F, &O17) and are no operator.
+void collectNames(QStringView code, QStringList& names, QSet<QString>& seen, const QSet<QString>& declared) {
+    static const QSet<QString> Operators = {
+        QStringLiteral("and"),  QStringLiteral("or"),    QStringLiteral("not"),  QStringLiteral("xor"),
+        QStringLiteral("mod"),  QStringLiteral("eqv"),   QStringLiteral("imp"),  QStringLiteral("is"),
+        QStringLiteral("like"), QStringLiteral("to"),    QStringLiteral("true"), QStringLiteral("false"),
+        QStringLiteral("as"),   QStringLiteral("string")};
+    qsizetype i = 0;
+    const qsizetype n = code.size();
+    while (i < n) {
+        const QChar c = code[i];
+        if (c == QLatin1Char('"')) {
+            const qsizetype close = code.indexOf(QLatin1Char('"'), i + 1);
+            i = close < 0 ? n : close + 1;
+        } else if (c == QLatin1Char('\'')) {
+            return;
+        } else if (c == QLatin1Char('&') && i + 1 < n && QStringLiteral("hHoO").contains(code[i + 1])) {
+            i += 2;
+            while (i < n && code[i].isLetterOrNumber())
+                ++i;
+        } else if (isWordChar(c)) {
+            qsizetype end = i;
+            while (end < n && isWordChar(code[end]))
+                ++end;
+            const QString word = code.mid(i, end - i).toString();
+            const QString key = word.toCaseFolded();
+            if (!word.front().isDigit() && !Operators.contains(key) && !declared.contains(key) &&
+                !seen.contains(key)) {
+                seen.insert(key);
+                names << word;
+            }
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+}
+
+// The words of a line with blanks between them, up to the first that is
+// not a keyword of the kind asked for.
+QStringView afterWords(QStringView line, std::initializer_list<const char*> words, bool& matched) {
+    matched = false;
+    qsizetype at = 0;
+    for (const char* word : words) {
+        while (at < line.size() && isBlank(line[at]))
+            ++at;
+        const QLatin1String w(word);
+        if (line.mid(at).startsWith(w, Qt::CaseInsensitive) &&
+            (at + w.size() == line.size() || isBlank(line[at + w.size()]))) {
+            at += w.size();
+            matched = true;
+        }
+    }
+    return line.mid(at);
+}
+
+// The pieces of a statement between commas outside parentheses and strings.
+std::vector<QStringView> topLevelParts(QStringView text) {
+    std::vector<QStringView> parts;
+    int depth = 0;
+    bool inString = false;
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('"'))
+            inString = !inString;
+        else if (inString)
+            continue;
+        else if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')') && depth > 0)
+            --depth;
+        else if (c == QLatin1Char(',') && depth == 0) {
+            parts.push_back(text.mid(begin, i - begin));
+            begin = i + 1;
+        }
+    }
+    parts.push_back(text.mid(begin));
+    return parts;
+}
+
+QString leadingName(QStringView text) {
+    qsizetype at = 0;
+    while (at < text.size() && isBlank(text[at]))
+        ++at;
+    qsizetype end = at;
+    while (end < text.size() && isWordChar(text[end]))
+        ++end;
+    return text.mid(at, end - at).toString();
+}
+
+} // namespace
+
+namespace TypeDependencies {
+
+QStringList namedTypes(const QString& text) {
+    QStringList names;
+    QSet<QString> seen;
+    bool afterAs = false;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('"')) {
+            // A string literal ends at the next quote; a doubled quote inside
+            // simply starts and ends another one.
+            const qsizetype close = text.indexOf(QLatin1Char('"'), i + 1);
+            i = close < 0 ? n : close + 1;
+            afterAs = false;
+        } else if (c == QLatin1Char('\'')) {
+            const qsizetype eol = text.indexOf(QLatin1Char('\n'), i);
+            i = eol < 0 ? n : eol;
+        } else if (isWordChar(c)) {
+            qsizetype end = i;
+            while (end < n && isWordChar(text[end]))
+                ++end;
+            const QString word = text.mid(i, end - i);
+            const bool startsLikeName = !word.front().isDigit();
+            if (afterAs && startsLikeName) {
+                if (!seen.contains(word.toCaseFolded())) {
+                    seen.insert(word.toCaseFolded());
+                    names << word;
+                }
+                afterAs = false;
+            } else {
+                afterAs = word.compare(QLatin1String("As"), Qt::CaseInsensitive) == 0;
+            }
+            i = end;
+        } else {
+            // Only blanks may stand between As and its type.
+            if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+                afterAs = false;
+            ++i;
+        }
+    }
+    return names;
+}
+
+QStringList namedConstants(const QString& text) {
+    QStringList names;
+    QSet<QString> seen;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QStringView code = QStringView(line).trimmed();
+        if (code.isEmpty() || code.front() == QLatin1Char('#'))
+            continue;
+        bool isConstant = false;
+        bool scoped = false;
+        const QStringView afterScope = afterWords(code, {"Public", "Private", "Global"}, scoped);
+        const QStringView value = afterWords(afterScope, {"Const"}, isConstant);
+        if (isConstant) {
+            // Each "name = value" of the line: the names it declares are no
+            // dependencies of its own values.
+            QSet<QString> declared;
+            const std::vector<QStringView> parts = topLevelParts(value);
+            for (const QStringView part : parts)
+                declared.insert(leadingName(part).toCaseFolded());
+            for (const QStringView part : parts) {
+                const qsizetype equals = part.indexOf(QLatin1Char('='));
+                if (equals >= 0)
+                    collectNames(part.mid(equals + 1), names, seen, declared);
+            }
+            continue;
+        }
+        bool isDeclare = false;
+        afterWords(afterScope, {"Declare"}, isDeclare);
+        if (isDeclare)
+            continue;
+        // A member: the bounds in the parentheses after its name, and the
+        // length of a fixed-length string.
+        const QString member = leadingName(code);
+        qsizetype at = code.indexOf(member) + member.size();
+        while (at < code.size() && isBlank(code[at]))
+            ++at;
+        if (!member.isEmpty() && at < code.size() && code[at] == QLatin1Char('(')) {
+            const qsizetype close = code.indexOf(QLatin1Char(')'), at);
+            collectNames(code.mid(at + 1, (close < 0 ? code.size() : close) - at - 1), names, seen, {});
+        }
+        const qsizetype star = code.indexOf(QLatin1Char('*'));
+        if (star >= 0 && code.left(star).trimmed().endsWith(QLatin1String("String"), Qt::CaseInsensitive))
+            collectNames(code.mid(star + 1), names, seen, {});
+    }
+    return names;
+}
+
+QString compose(const std::vector<Pick>& picks, const TypeText& typeText, const ConstantText& constantText) {
+    Composer composer(typeText, constantText);
+    const auto kindOf = [](const Pick& pick) {
+        return pick.isType ? Kind::Type : Kind::Constant;
+    };
+    for (const Pick& pick : picks) {
+        if (pick.isFunction) {
+            composer.writeDependencies(pick.text);
+        } else if (pick.isType || constantText) {
+            composer.enter(kindOf(pick), pick.name);
+            composer.writeDependencies(pick.text);
+            composer.leave(kindOf(pick), pick.name);
+        }
+    }
+    for (const Pick& pick : picks) {
+        if (!pick.isFunction && (pick.isType || constantText)) {
+            if (composer.written(kindOf(pick), pick.name))
+                continue;
+            composer.markWritten(kindOf(pick), pick.name);
+        }
+        composer.append(pick.text, !pick.isType && !pick.isFunction);
+    }
+    return composer.text();
+}
+
+} // namespace TypeDependencies
