@@ -77,6 +77,7 @@ int listCommand(const Arguments& args) {
     const Lookup::TableNameList tables = Lookup::standardTableNames();
     const auto code = static_cast<std::int16_t>(letter[0].unicode());
     QString out;
+    CJet::Hold oneStore(gJet);
     try {
         for (const ListEntry& entry : Lookup::ListNames(Lookup::tableName(tables, *category), code))
             out += entry.text + QLatin1Char('\n');

@@ -44,6 +44,7 @@ int searchCommand(const Arguments& args) {
         return ExitFailure;
     std::vector<const NameMatcher::Entry*> found;
     NameMatcher matcher;
+    CJet::Hold oneStore(gJet);
     try {
         matcher = StoreNames::load(Lookup::standardTableNames());
         found = matcher.find(args.positional.front(), category, args.text);

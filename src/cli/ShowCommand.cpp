@@ -16,16 +16,18 @@ const char* const ShowUsage = "usage: vorquel-cli show NAME... [--store FILE] [-
                               "  Prints the declaration of every NAME as Copy puts it on the clipboard:\n"
                               "  a type with its members and End Type, a name declared more than once\n"
                               "  once for each declaration, the names in the order given. NAME must match\n"
-                              "  exactly, case included, unless --ignore-case is given. --category\n"
+                              "  exactly, case included, unless --ignore-case is given (which also\n"
+                              "  ignores the width of letters and kana, as search does). --category\n"
                               "  (functions, constants, types or 0, 1, 2) looks in that category only.\n"
-                              "  Lines end in LF; --crlf keeps the CR LF\n"
-                              "  of the clipboard. A NAME that matches nothing is named on stderr and the\n"
+                              "  Lines end in LF; --crlf keeps the CR LF of the clipboard. A NAME that\n"
+                              "  matches nothing is named on stderr and the\n"
                               "  exit status is 1; the others are printed all the same.\n"
                               "  --scope public or private starts every declaration, constant and type\n"
                               "  line with that word (stored, the default, leaves them as they are).\n"
-                              "  --with-types puts first every type the declarations use, each once\n"
-                              "  and before the types that use it. The window's copy options do not\n"
-                              "  apply here.\n";
+                              "  --with-types puts first every type and constant the declarations use\n"
+                              "  (types after As, constants in constant values and array bounds),\n"
+                              "  recursively, each once and before what uses it. The window's copy\n"
+                              "  options do not apply here.\n";
 
 int showCommand(const Arguments& args) {
     if (args.help) {
@@ -59,6 +61,9 @@ int showCommand(const Arguments& args) {
     const Lookup::TableNameList tables = Lookup::standardTableNames();
     int status = ExitOk;
     ClipList clips;
+    // Names and texts come from one store, whatever replaces it meanwhile:
+    // an ID found in one store names another declaration in the next.
+    CJet::Hold oneStore(gJet);
     try {
         for (const QString& name : args.positional) {
             bool found = false;
@@ -78,6 +83,7 @@ int showCommand(const Arguments& args) {
         printErr(QStringLiteral("vorquel-cli: the store cannot be searched: %1").arg(e.description));
         return ExitFailure;
     }
+    CJet::Hold::betweenSteps();
     QString text = clips.CopyText(tables, options);
     if (!args.crlf)
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));

@@ -1,163 +1,275 @@
 #include "convert/AllFormsReading.h"
 
+#include <algorithm>
+
 using namespace AllFormsRules;
 
-AllFormsReading::AllFormsReading(Store store) : m_store(std::move(store)) {}
+AllFormsReading::AllFormsReading(Store store, Report report)
+    : m_store(std::move(store)), m_report(std::move(report)) {}
 
 AllFormsReading::~AllFormsReading() = default;
 
-QString AllFormsReading::keyOf(LineClass lineClass, const QString& name) {
-    // Basic names do not depend on case: "Foo" in one branch and "FOO" in the
-    // other are one name.
-    return QString::number(lineClass) + QLatin1Char(' ') + name.toUpper();
+void AllFormsReading::report(Problem problem, std::int64_t lineNumber) {
+    if (m_report && m_store)
+        m_report(problem, lineNumber);
 }
 
-AllFormsReading::LineClass AllFormsReading::line(const QString& cleaned) {
-    if (m_inBody) {
-        // A procedure's own constants and directives are not declarations of
-        // the file.
-        if (endsProcedure(cleaned))
-            m_inBody = false;
+int AllFormsReading::keyOf(LineClass lineClass, const QString& name) {
+    // Basic names do not depend on case: "Foo" in one branch and "FOO" in the
+    // other are one name.
+    const QString key = QString::number(lineClass) + QLatin1Char(' ') + name.toUpper();
+    const auto found = m_keys.constFind(key);
+    if (found != m_keys.cend())
+        return *found;
+    const int index = static_cast<int>(m_names.size());
+    m_names.push_back(HeldName{lineClass, name, {}, {}});
+    m_keys.insert(key, index);
+    return index;
+}
+
+AllFormsReading::LineClass AllFormsReading::line(const QString& read, const QString& kept,
+                                                 std::int64_t lineNumber) {
+    const Directive d = directive(read);
+    if (m_tooDeep > 0) {
+        if (d == Directive::If)
+            ++m_tooDeep;
+        else if (d == Directive::EndIf)
+            --m_tooDeep;
+        report(Problem::TooDeep, lineNumber);
         return LineRules::Other;
     }
-    if (m_inType) {
-        // Directive lines inside a type are members, so that a type with
-        // conditional members is copied back as it compiles.
-        if (endsType(cleaned)) {
-            m_inType = false;
-            if (m_typeEntry)
-                m_typeEntry->lines << cleaned;
-            m_typeEntry = nullptr;
-            return LineRules::Other;
+    if (d != Directive::None) {
+        if (d == Directive::If && m_open.size() >= MaxDepth) {
+            m_tooDeep = 1;
+            report(Problem::TooDeep, lineNumber);
+        } else {
+            // Directives stand at the start of the line in the copy, however
+            // they were indented.
+            qsizetype at = 0;
+            while (at < kept.size() && (kept[at] == QLatin1Char(' ') || kept[at] == QLatin1Char('\t')))
+                ++at;
+            handleDirective(d, kept.mid(at));
         }
-        if (m_typeEntry)
-            m_typeEntry->lines << QLatin1Char('\t') + cleaned;
-        else if (!m_dropMembers && m_store)
-            m_store(LineRules::TypeMember, QString(), cleaned);
-        return LineRules::TypeMember;
-    }
-    if (const Directive d = directive(cleaned); d != Directive::None) {
-        if (m_store)
-            handleDirective(d, cleaned);
         return LineRules::Other;
     }
-    if (startsProcedure(cleaned)) {
-        m_inBody = true;
+    switch (m_state.mode) {
+    case Mode::InBody:
+        return body(read, kept, lineNumber);
+    case Mode::InType:
+        return member(read, kept);
+    case Mode::Normal:
+        break;
+    }
+    return declaration(read, kept, lineNumber);
+}
+
+AllFormsReading::LineClass AllFormsReading::body(const QString& read, const QString& kept,
+                                                 std::int64_t lineNumber) {
+    // A procedure's own constants are not declarations of the file.
+    if (endsProcedureOnLine(read)) {
+        m_state.mode = Mode::Normal;
         return LineRules::Other;
     }
-    const Recognised r = recognise(cleaned);
+    if (!endsUnendedProcedure(read))
+        return LineRules::Other;
+    // The body was never ended; what follows it is still the file's.
+    report(Problem::UnendedProcedure, m_state.bodyLine);
+    m_state.mode = Mode::Normal;
+    return declaration(read, kept, lineNumber);
+}
+
+AllFormsReading::LineClass AllFormsReading::member(const QString& read, const QString& kept) {
+    const int key = m_state.typeKey;
+    if (endsType(read)) {
+        if (key >= 0) {
+            holdLine(key, kept, Kind::TypeEnd, false);
+            // The block ends inside a group that began within it: only the
+            // group's text as a whole is balanced.
+            if (!m_open.empty())
+                m_plainType = false;
+        }
+        m_state = State{};
+        if (!holding())
+            release();
+        return LineRules::Other;
+    }
+    if (key >= 0)
+        holdLine(key, kept, Kind::Member, true);
+    else if (!holding() && m_store)
+        m_store(LineRules::TypeMember, QString(), kept);
+    return LineRules::TypeMember;
+}
+
+AllFormsReading::LineClass AllFormsReading::declaration(const QString& read, const QString& kept,
+                                                        std::int64_t lineNumber) {
+    if (startsProcedure(read)) {
+        if (!endsProcedureOnLine(read, true)) {
+            m_state.mode = Mode::InBody;
+            m_state.bodyLine = lineNumber;
+        }
+        return LineRules::Other;
+    }
+    const Recognised r = recognise(read);
     if (r.lineClass == LineRules::Other)
         return LineRules::Other;
     if (r.lineClass == LineRules::TypeHeader) {
-        m_inType = true;
-        m_dropMembers = r.name.isEmpty();
+        m_state = State{Mode::InType, -1, 0};
+        if (!m_store)
+            return r.name.isEmpty() ? LineRules::Other : r.lineClass;
+        if (r.name.isEmpty()) {
+            m_store(r.lineClass, r.name, kept);
+            return LineRules::Other;
+        }
+        if (!holding()) {
+            m_heldType = true;
+            m_plainType = true;
+        }
+        m_state.typeKey = keyOf(r.lineClass, r.name);
+        holdLine(m_state.typeKey, kept, Kind::Declaration, false);
+        return r.lineClass;
     }
-    if (!m_store)
-        return r.name.isEmpty() ? LineRules::Other : r.lineClass;
-    // A line that names nothing is handed on at once, to be reported.
-    if (m_open.empty() || r.name.isEmpty())
-        m_store(r.lineClass, r.name, cleaned);
-    else
-        keep(r.lineClass, r.name, cleaned);
+    if (m_store) {
+        // Each constant of a line is found under its own name; the copy of
+        // any of them is the line as written.
+        storeOrHold(r.lineClass, r.name, kept);
+        for (const QString& name : r.more)
+            storeOrHold(r.lineClass, name, kept);
+    }
     return r.name.isEmpty() ? LineRules::Other : r.lineClass;
 }
 
-void AllFormsReading::keep(LineClass lineClass, const QString& name, const QString& line) {
-    const QString key = keyOf(lineClass, name);
-    Group& inner = *m_open.back();
-    Branch& branch = inner.branches.back();
-    auto entry = std::make_unique<Entry>(Entry{lineClass, name, {line}});
-    if (lineClass == LineRules::TypeHeader)
-        m_typeEntry = entry.get();
-    const Entry* first = entry.get();
-    branch.items.push_back(Item{std::move(entry), nullptr});
-    inner.occurrences[key].push_back({inner.branches.size() - 1, branch.items.size() - 1});
-    // Each enclosing group holds the name through the group it is in, its
-    // own latest item.
-    for (std::size_t i = m_open.size() - 1; i-- > 0;) {
-        Group& outer = *m_open[i];
-        const Occurrence here{outer.branches.size() - 1, outer.branches.back().items.size() - 1};
-        std::vector<Occurrence>& list = outer.occurrences[key];
-        if (list.empty() || list.back().branch != here.branch || list.back().item != here.item)
-            list.push_back(here);
+void AllFormsReading::storeOrHold(LineClass lineClass, const QString& name, const QString& text) {
+    // A line that names nothing is handed on at once, to be reported.
+    if (!holding() || name.isEmpty())
+        m_store(lineClass, name, text);
+    else
+        holdLine(keyOf(lineClass, name), text, Kind::Declaration, false);
+}
+
+void AllFormsReading::holdLine(int key, const QString& text, Kind kind, bool tab) {
+    const int index = static_cast<int>(m_lines.size());
+    m_lines.push_back(HeldLine{text, kind, tab, key, -1, 0});
+    HeldName& held = m_names[static_cast<std::size_t>(key)];
+    held.lines.push_back(index);
+    // Every open group holds the name, up to the branch it is in now.
+    for (const int g : m_open) {
+        HeldGroup& group = m_groups[static_cast<std::size_t>(g)];
+        const auto found = group.lastBranch.find(key);
+        if (found == group.lastBranch.end()) {
+            group.lastBranch.insert(key, group.branch);
+            held.groups.push_back(g);
+        } else {
+            *found = group.branch;
+        }
     }
-    if (!m_seen.contains(key)) {
-        m_seen.insert(key);
-        m_order.emplace_back(key, first);
-    }
+}
+
+void AllFormsReading::holdDirective(int group, int branch, const QString& text) {
+    if (!m_store)
+        return;
+    HeldGroup& held = m_groups[static_cast<std::size_t>(group)];
+    held.directives.push_back(static_cast<int>(m_lines.size()));
+    m_lines.push_back(HeldLine{text, Kind::Directive, held.inType, -1, group, branch});
 }
 
 void AllFormsReading::handleDirective(Directive d, const QString& line) {
     switch (d) {
     case Directive::If: {
-        auto group = std::make_unique<Group>();
-        Group* opened = group.get();
-        if (m_open.empty())
-            m_top = std::move(group);
-        else
-            m_open.back()->branches.back().items.push_back(Item{nullptr, std::move(group)});
-        opened->branches.push_back(Branch{line, {}});
-        m_open.push_back(opened);
+        const int g = static_cast<int>(m_groups.size());
+        m_groups.push_back(
+            HeldGroup{m_state, m_state.mode == Mode::InType && m_state.typeKey >= 0, 0, {}, {}});
+        holdDirective(g, 0, line);
+        m_open.push_back(g);
         break;
     }
     case Directive::ElseIf:
-    case Directive::Else:
+    case Directive::Else: {
         // A branch line without its "#If" belongs to no group: ignored.
-        if (!m_open.empty())
-            m_open.back()->branches.push_back(Branch{line, {}});
+        if (m_open.empty())
+            break;
+        HeldGroup& group = m_groups[static_cast<std::size_t>(m_open.back())];
+        ++group.branch;
+        // Each branch is an alternative to the ones before it: it starts
+        // where the "#If" stood, whatever they opened or closed.
+        m_state = group.atIf;
+        holdDirective(m_open.back(), group.branch, line);
         break;
+    }
     case Directive::EndIf:
         if (m_open.empty())
             break;
-        m_open.back()->end = line;
+        holdDirective(m_open.back(), -1, line);
         m_open.pop_back();
-        if (m_open.empty())
-            closeTopGroup();
+        if (!holding())
+            release();
         break;
     case Directive::None:
         break;
     }
 }
 
-void AllFormsReading::closeTopGroup() {
-    QStringList lines;
-    for (const auto& [key, entry] : m_order) {
-        lines.clear();
-        render(*m_top, key, lines);
-        m_store(entry->lineClass, entry->name, lines.join(QLatin1String("\r\n")));
-    }
-    m_order.clear();
-    m_seen.clear();
-    m_top.reset();
-}
-
-void AllFormsReading::render(const Group& group, const QString& key, QStringList& out) const {
-    const std::vector<Occurrence>& held = group.occurrences.value(key);
-    if (held.empty())
-        return;
-    // Branches after the last one that declares the name add nothing that
-    // compiles differently, so they are left out.
-    const std::size_t last = held.back().branch;
-    auto next = held.begin();
-    for (std::size_t b = 0; b <= last; ++b) {
-        const Branch& branch = group.branches[b];
-        out << branch.directive;
-        for (; next != held.end() && next->branch == b; ++next) {
-            const Item& item = branch.items[next->item];
-            if (item.entry)
-                out << item.entry->lines;
-            else
-                render(*item.group, key, out);
+void AllFormsReading::release() {
+    if (m_store && !m_names.empty()) {
+        if (m_heldType && m_plainType && m_names.size() == 1) {
+            // A type of its own at the top level: its header and its members,
+            // directive lines among them, as the default reading keeps them.
+            const HeldName& type = m_names.front();
+            for (const HeldLine& l : m_lines) {
+                if (l.kind == Kind::Declaration)
+                    m_store(type.lineClass, type.name, l.text);
+                else if (l.kind != Kind::TypeEnd)
+                    m_store(LineRules::TypeMember, QString(), l.text);
+            }
+        } else {
+            for (std::size_t k = 0; k < m_names.size(); ++k)
+                m_store(m_names[k].lineClass, m_names[k].name, render(static_cast<int>(k)));
         }
     }
-    out << (group.end.isEmpty() ? QStringLiteral("#End If") : group.end);
+    m_lines.clear();
+    m_groups.clear();
+    m_names.clear();
+    m_keys.clear();
+    m_heldType = false;
+    m_plainType = false;
+}
+
+QString AllFormsReading::render(int key) const {
+    const HeldName& held = m_names[static_cast<std::size_t>(key)];
+    std::vector<int> at = held.lines;
+    // Branches after the last one that holds the name add nothing that
+    // compiles differently, so they are left out.
+    for (const int g : held.groups) {
+        const HeldGroup& group = m_groups[static_cast<std::size_t>(g)];
+        const int last = group.lastBranch.value(key);
+        for (const int d : group.directives)
+            if (m_lines[static_cast<std::size_t>(d)].branch <= last)
+                at.push_back(d);
+    }
+    std::sort(at.begin(), at.end());
+    QString text;
+    for (const int i : at) {
+        const HeldLine& l = m_lines[static_cast<std::size_t>(i)];
+        if (!text.isEmpty())
+            text += QLatin1String("\r\n");
+        if (l.tab)
+            text += QLatin1Char('\t');
+        text += l.text;
+    }
+    return text;
 }
 
 void AllFormsReading::finish() {
-    m_typeEntry = nullptr;
-    m_inType = false;
-    if (m_open.empty())
-        return;
-    m_open.clear();
-    closeTopGroup();
+    m_tooDeep = 0;
+    if (m_state.mode == Mode::InBody)
+        report(Problem::UnendedProcedure, m_state.bodyLine);
+    if (!m_open.empty())
+        m_plainType = false;
+    // Groups left open are closed here, innermost first, so that no
+    // declaration is lost and every copy is balanced.
+    while (!m_open.empty()) {
+        holdDirective(m_open.back(), -1, QStringLiteral("#End If"));
+        m_open.pop_back();
+    }
+    m_state = State{};
+    release();
 }

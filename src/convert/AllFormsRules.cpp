@@ -1,6 +1,7 @@
 #include "convert/AllFormsRules.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace AllFormsRules {
 
@@ -78,21 +79,62 @@ bool isAnyOf(QStringView word, std::initializer_list<const char*> keywords) {
     return false;
 }
 
+// The statements of a line, split at each ":" outside string literals.
+std::vector<QStringView> statements(QStringView line) {
+    std::vector<QStringView> out;
+    bool inString = false;
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == QLatin1Char('"')) {
+            inString = !inString;
+        } else if (line[i] == QLatin1Char(':') && !inString) {
+            out.push_back(line.mid(begin, i - begin));
+            begin = i + 1;
+        }
+    }
+    out.push_back(line.mid(begin));
+    return out;
+}
+
+// "Const A = 1, B% = 2": each name after the first stands after a comma
+// that is outside string literals and parentheses.
+Recognised constants(QStringView line, Words& words) {
+    Recognised r{LineRules::Constant, words.identifier(), {}};
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == QLatin1Char('"'))
+            inString = !inString;
+        else if (inString)
+            continue;
+        else if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')') && depth > 0)
+            --depth;
+        else if (c == QLatin1Char(',') && depth == 0)
+            r.more << Words(line.mid(i + 1)).identifier();
+    }
+    return r;
+}
+
 } // namespace
 
-std::optional<QString> clean(const QString& raw) {
+qsizetype commentStart(QStringView raw) {
     // A doubled quote inside a literal toggles twice and so stays inside it.
-    qsizetype end = raw.size();
     bool inString = false;
     for (qsizetype i = 0; i < raw.size(); ++i) {
         const QChar c = raw[i];
-        if (c == QLatin1Char('"')) {
+        if (c == QLatin1Char('"'))
             inString = !inString;
-        } else if (c == QLatin1Char('\'') && !inString) {
-            end = i;
-            break;
-        }
+        else if (c == QLatin1Char('\'') && !inString)
+            return i;
     }
+    return raw.size();
+}
+
+std::optional<QString> clean(const QString& raw) {
+    qsizetype end = commentStart(raw);
     qsizetype begin = 0;
     while (begin < end && raw[begin] == QLatin1Char(' '))
         ++begin;
@@ -121,18 +163,21 @@ Recognised recognise(QStringView line) {
         if (is(word, "PtrSafe"))
             word = words.next();
         if (isAnyOf(word, {"Function", "Sub"}))
-            return {LineRules::Function, words.identifier()};
+            return {LineRules::Function, words.identifier(), {}};
         return {};
     }
     if (is(word, "Const"))
-        return {LineRules::Constant, words.identifier()};
+        return constants(line, words);
     if (is(word, "Type") && !global)
-        return {LineRules::TypeHeader, words.identifier()};
+        return {LineRules::TypeHeader, words.identifier(), {}};
     return {};
 }
 
 Directive directive(QStringView line) {
-    if (line.isEmpty() || line.front() != QLatin1Char('#'))
+    qsizetype at = 0;
+    while (at < line.size() && isBlank(line[at]))
+        ++at;
+    if (at == line.size() || line[at] != QLatin1Char('#'))
         return Directive::None;
     Words words(line);
     const QStringView word = words.next();
@@ -160,6 +205,22 @@ bool startsProcedure(QStringView line) {
 bool endsProcedure(QStringView line) {
     Words words(line);
     return is(words.next(), "End") && isAnyOf(words.next(), {"Sub", "Function", "Property"});
+}
+
+bool endsProcedureOnLine(QStringView line, bool fromSecond) {
+    const std::vector<QStringView> parts = statements(line);
+    for (std::size_t i = fromSecond ? 1 : 0; i < parts.size(); ++i)
+        if (endsProcedure(parts[i]))
+            return true;
+    return false;
+}
+
+bool endsUnendedProcedure(QStringView line) {
+    if (startsProcedure(line))
+        return true;
+    Words words(line);
+    const QStringView word = words.next();
+    return isAnyOf(word, {"Public", "Private", "Global", "Friend", "Declare", "Type"});
 }
 
 bool endsType(QStringView line) {

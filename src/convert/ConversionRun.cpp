@@ -2,6 +2,7 @@
 
 #include "convert/AllFormsReading.h"
 #include "convert/AllFormsSetting.h"
+#include "convert/LogicalLines.h"
 #include "convert/SourceReader.h"
 #include "messages/CMsg.h"
 #include "messages/ReportThenEnd.h"
@@ -10,6 +11,7 @@
 #include "platform/MousePointer.h"
 #include "store/ProgramStore.h"
 #include "store/StopPoint.h"
+#include "store/StoreLocation.h"
 
 #include <limits>
 #include <optional>
@@ -44,6 +46,17 @@ void ConversionRun::run(const QString& sourcePath, Reading reading) {
     } catch (const AppError& e) {
         openFailure = e.description + QLatin1Char('(') + QString::number(e.number) + QLatin1Char(')');
         Messages::presenter().show({0, Application::title(), openFailure});
+        MousePointer::set(MousePointer::Default);
+        return;
+    }
+
+    // A data folder that cannot be made or written is the user's to mend: it
+    // is named plainly, and the program goes on with the store it has.
+    try {
+        StoreLocation::prepareFolderFor(gMdbPath);
+    } catch (const AppError& e) {
+        openFailure = e.description;
+        Messages::presenter().show({16, Application::title(), openFailure});
         MousePointer::set(MousePointer::Default);
         return;
     }
@@ -114,6 +127,8 @@ QString ConversionRun::skippedMessage() const {
         QStringLiteral("保存できない長さの行が %1 行あったので、読み飛ばしました。"),
         QStringLiteral("名前を読み取れない行が %1 行あったので、読み飛ばしました。"),
         QStringLiteral("保存できなかった型のメンバーの行が %1 行あったので、読み飛ばしました。"),
+        QStringLiteral("終わりのない手続きが %1 個あったので、その見出しの行を読み飛ばしました。"),
+        QStringLiteral("条件付きコンパイルの入れ子が深すぎる行が %1 行あったので、読み飛ばしました。"),
     };
     QStringList paragraphs;
     for (std::size_t reason = 0; reason < SkipReasons; ++reason) {
@@ -146,6 +161,20 @@ void ConversionRun::ReadSource(SourceReader& reader) {
     // Reads along as the all-forms reading would, storing nothing, only to
     // count what this reading leaves out.
     AllFormsReading probe(nullptr);
+    LogicalLines joiner;
+    LogicalLines::Line logical;
+    // What this reading made of the lines of the logical line being joined.
+    std::vector<std::pair<std::int64_t, LineClass>> joined;
+    const auto compare = [&] {
+        const LineClass wouldStore = probe.line(logical.read, logical.kept, logical.number);
+        LineClass stored = Other;
+        for (const auto& [number, lineClass] : joined)
+            if (number == logical.number)
+                stored = lineClass;
+        joined.clear();
+        if (stored == Other && wouldStore != Other && wouldStore != TypeMember)
+            ++allFormsOnlyLines;
+    };
     QString raw;
     while (reader.next(raw)) {
         ++linesRead;
@@ -157,29 +186,44 @@ void ConversionRun::ReadSource(SourceReader& reader) {
         LineClass stored = Other;
         if (std::optional<QString> line = clean(raw))
             stored = StoreLine(*line);
-        if (std::optional<QString> line = AllFormsRules::clean(raw)) {
-            const LineClass wouldStore = probe.line(*line);
-            if (stored == Other && wouldStore != Other && wouldStore != TypeMember)
-                ++allFormsOnlyLines;
-        }
+        joined.emplace_back(m_currentLine, stored);
+        if (joiner.push(raw, m_currentLine, logical))
+            compare();
+        else if (joined.size() > LogicalLines::MaxContinuations + 1)
+            joined.erase(joined.begin());
     }
+    if (joiner.finish(logical))
+        compare();
 }
 
 void ConversionRun::readAllForms(SourceReader& reader) {
-    AllFormsReading forms([this](LineClass lineClass, const QString& name, const QString& text) {
-        storeRecords(lineClass, name, text);
-    });
+    AllFormsReading forms([this](LineClass lineClass, const QString& name,
+                                 const QString& text) { storeRecords(lineClass, name, text); },
+                          [this](AllFormsReading::Problem problem, std::int64_t lineNumber) {
+                              skip(problem == AllFormsReading::Problem::TooDeep ? TooDeep : UnendedProcedure,
+                                   lineNumber);
+                          });
+    LogicalLines joiner;
+    LogicalLines::Line logical;
+    const auto feed = [&] {
+        m_currentLine = logical.number;
+        forms.line(logical.read, logical.kept, logical.number);
+    };
     QString raw;
     while (reader.next(raw)) {
         ++linesRead;
-        m_currentLine = reader.lineNumber();
         if (reader.lineTooLong()) {
+            if (joiner.finish(logical))
+                feed();
+            m_currentLine = reader.lineNumber();
             skip(TooLong);
             continue;
         }
-        if (std::optional<QString> line = AllFormsRules::clean(raw))
-            forms.line(*line);
+        if (joiner.push(raw, reader.lineNumber(), logical))
+            feed();
     }
+    if (joiner.finish(logical))
+        feed();
     InType = forms.inType();
     forms.finish();
 }
@@ -264,9 +308,13 @@ void ConversionRun::append(LineClass lineClass, std::int16_t idKid, std::int16_t
 }
 
 void ConversionRun::skip(SkipReason reason) {
+    skip(reason, m_currentLine);
+}
+
+void ConversionRun::skip(SkipReason reason, std::int64_t lineNumber) {
     ++skippedCount;
     Skipped& s = skipped[reason];
     ++s.count;
     if (s.lines.size() < ListedSkips)
-        s.lines.push_back(m_currentLine);
+        s.lines.push_back(lineNumber);
 }

@@ -42,8 +42,16 @@ public:
     std::array<std::int64_t, 4> recordCounts{};
     std::int64_t linesRead = 0;
     // Lines left out, by reason: too long to store, no name to be read from
-    // them, members of a type that was itself left out.
-    enum SkipReason : std::size_t { TooLong, NoName, MemberOfSkippedType, SkipReasons };
+    // them, members of a type that was itself left out, procedures without
+    // their end (the header counts), lines nested too deep in groups.
+    enum SkipReason : std::size_t {
+        TooLong,
+        NoName,
+        MemberOfSkippedType,
+        UnendedProcedure,
+        TooDeep,
+        SkipReasons
+    };
     struct Skipped {
         std::int64_t count = 0;
         std::vector<std::int64_t> lines; // the first few line numbers
@@ -81,6 +89,7 @@ private:
     QString ExtractName(const QString& line, LineRules::LineClass lineClass);
 
     void skip(SkipReason reason);
+    void skip(SkipReason reason, std::int64_t lineNumber);
     std::int64_t storedRecords() const;
     void append(LineRules::LineClass lineClass, std::int16_t idKid, std::int16_t prefix, const QString& name,
                 const QString& define);

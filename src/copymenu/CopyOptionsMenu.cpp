@@ -29,7 +29,7 @@ CopyOptionsMenu::CopyOptionsMenu(QMenu* menu, QObject* parent)
         });
         m_scopes[i] = action;
     }
-    m_withTypes = menu->addAction(QStringLiteral("使う型も一緒に(&W)"));
+    m_withTypes = menu->addAction(QStringLiteral("使う型・定数も一緒に(&W)"));
     m_withTypes->setObjectName(QStringLiteral("mnuCopyTypes"));
     m_withTypes->setCheckable(true);
     m_withTypes->setChecked(m_options.withTypes);

@@ -2,6 +2,7 @@
 
 #include "lookup/PreviewText.h"
 #include "messages/ReportThenEnd.h"
+#include "store/CJet.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -20,9 +21,14 @@ bool PreviewTips::eventFilter(QObject* watched, QEvent* event) {
     QString text;
     if (index.isValid() && m_hooks.storeUnchanged()) {
         if (const std::optional<Declaration> d = m_hooks.declarationAt(index.row())) {
+            CJet::Hold::betweenSteps();
             text = trapped(QStringLiteral("frmVorquel.ToolTip"), [&] {
                 return PreviewText::of(m_hooks.tables(), d->name, d->id, d->category, m_hooks.copyOptions());
             });
+            // Read from a store that replaced the one the row came from: the
+            // ID names another declaration there, so nothing is shown.
+            if (!m_hooks.storeUnchanged())
+                text.clear();
         }
     }
     if (text.isEmpty()) {

@@ -8,6 +8,7 @@
 #include "platform/AppError.h"
 #include "platform/Application.h"
 #include "platform/UserSettings.h"
+#include "store/CJet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -182,9 +183,15 @@ void frmFind::showPreview() {
     const NameMatcher::Entry* e = m_model->entry(selectedRow());
     if (!e)
         return;
+    CJet::Hold::betweenSteps();
     const QString text = trapped(QStringLiteral("frmFind.Preview"), [&] {
         return PreviewText::of(m_hooks.tables, e->name, e->id, e->category, m_hooks.copyOptions());
     });
+    // A store put in place between the check and the read gives the ID's
+    // declaration in the new store, another one: that text is dropped, and
+    // the owner's reload searches again and previews afresh.
+    if (!m_hooks.storeUnchanged())
+        return;
     m_preview->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 

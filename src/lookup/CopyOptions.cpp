@@ -8,8 +8,12 @@
 #include "store/ProgramStore.h"
 #include "store/Query.h"
 
+#include <functional>
 #include <map>
+#include <optional>
+#include <vector>
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -17,22 +21,51 @@ const QString Section = QStringLiteral("CopyOptions");
 const QString ScopeKey = QStringLiteral("Scope");
 const QString TypesKey = QStringLiteral("WithTypes");
 
-// The IDs of the store's types by folded name; the lowest ID where a name is
-// declared twice, as the name list shows it first.
-QHash<QString, std::int32_t> typeIds(const Lookup::TableNameList& tables) {
-    QHash<QString, std::int32_t> ids;
+// The IDs of a category's declarations by folded name, in ID order.
+QHash<QString, std::vector<std::int32_t>> idsByName(const Lookup::TableNameList& tables, int category) {
+    QHash<QString, std::vector<std::int32_t>> ids;
     Database& db = gJet.Connect();
     Query query(db, QStringLiteral("SELECT DISTINCT ID, Name FROM %1 ORDER BY ID")
-                        .arg(Lookup::tableName(tables, Lookup::Types)));
+                        .arg(Lookup::tableName(tables, category)));
     while (query.next()) {
         if (query.isNull(1))
             continue;
-        const QString key = query.text(1).toCaseFolded();
-        if (!ids.contains(key))
-            ids.insert(key, static_cast<std::int32_t>(query.integer(0)));
+        ids[query.text(1).toCaseFolded()].push_back(static_cast<std::int32_t>(query.integer(0)));
     }
     return ids;
 }
+
+// Reads copy texts by name for the dependencies, each declaration once.
+class TextsByName {
+public:
+    TextsByName(const Lookup::TableNameList& tables, int category, bool every)
+        : m_tables(tables), m_category(category), m_every(every), m_ids(idsByName(tables, category)) {}
+
+    // A type declared twice is written as the name list shows it first; a
+    // constant declared twice comes with each of its declarations.
+    std::optional<QString> operator()(const QString& name) {
+        const auto found = m_ids.constFind(name.toCaseFolded());
+        if (found == m_ids.cend())
+            return std::nullopt;
+        QString text;
+        for (const std::int32_t id : *found) {
+            auto [it, fresh] = m_read.try_emplace(id);
+            if (fresh)
+                it->second = Lookup::definitionText(m_tables, ClipKey::make(id, m_category));
+            text += it->second;
+            if (!m_every)
+                break;
+        }
+        return text;
+    }
+
+private:
+    const Lookup::TableNameList& m_tables;
+    int m_category;
+    bool m_every;
+    QHash<QString, std::vector<std::int32_t>> m_ids;
+    std::map<std::int32_t, QString> m_read;
+};
 
 } // namespace
 
@@ -59,8 +92,18 @@ QString compose(const Lookup::TableNameList& tables, const std::vector<ListEntry
     gJet.Connect();
     QString text;
     if (!options.withTypes) {
-        for (const ListEntry& entry : clips)
-            text += Lookup::definitionText(tables, entry.itemData);
+        // A line that declares several of the picked constants is the text
+        // of each of them: it is written once.
+        QSet<QString> constantTexts;
+        for (const ListEntry& entry : clips) {
+            const QString definition = Lookup::definitionText(tables, entry.itemData);
+            if (ClipKey::category(entry.itemData) == Lookup::Constants) {
+                if (constantTexts.contains(definition))
+                    continue;
+                constantTexts.insert(definition);
+            }
+            text += definition;
+        }
     } else {
         std::vector<TypeDependencies::Pick> picks;
         picks.reserve(clips.size());
@@ -69,17 +112,9 @@ QString compose(const Lookup::TableNameList& tables, const std::vector<ListEntry
             picks.push_back({category == Lookup::Types, category == Lookup::Functions, entry.text,
                              Lookup::definitionText(tables, entry.itemData)});
         }
-        const QHash<QString, std::int32_t> ids = typeIds(tables);
-        std::map<std::int32_t, QString> read;
-        text = TypeDependencies::compose(picks, [&](const QString& name) -> std::optional<QString> {
-            const auto id = ids.find(name.toCaseFolded());
-            if (id == ids.end())
-                return std::nullopt;
-            auto [it, fresh] = read.try_emplace(*id);
-            if (fresh)
-                it->second = Lookup::definitionText(tables, ClipKey::make(*id, Lookup::Types));
-            return it->second;
-        });
+        TextsByName types(tables, Lookup::Types, false);
+        TextsByName constants(tables, Lookup::Constants, true);
+        text = TypeDependencies::compose(picks, std::ref(types), std::ref(constants));
     }
     gJet.Disconnect();
     return ScopeRewrite::apply(text, options.scope);

@@ -1,6 +1,7 @@
 #include "lookup/Lookup.h"
 
 #include "lookup/ClipKey.h"
+#include "lookup/NameMatcher.h"
 #include "platform/AppError.h"
 #include "store/ProgramStore.h"
 #include "store/Query.h"
@@ -104,17 +105,24 @@ std::vector<ListEntry> findDeclarations(const TableNameList& tables, int categor
     std::vector<ListEntry> found;
     {
         // The name comes from the user, so it is bound, never pasted in; the
-        // comparison is exact, case and all, unless asked otherwise.
-        Query query(db, QStringLiteral("SELECT DISTINCT ID, Name FROM %1 WHERE Name = ?1 "
-                                       "COLLATE %2 ORDER BY ID")
-                            .arg(table, ignoreCase ? QStringLiteral("NOCASE") : QStringLiteral("BINARY")));
-        query.bind(1, name);
+        // comparison is exact, case and all. Without regard to case it is the
+        // find window's rule (case, and the width of letters and kana), which
+        // SQLite does not know: every name is read and folded here.
+        Query query(db, ignoreCase ? QStringLiteral("SELECT DISTINCT ID, Name FROM %1 ORDER BY ID").arg(table)
+                                   : QStringLiteral("SELECT DISTINCT ID, Name FROM %1 WHERE Name = ?1 "
+                                                    "COLLATE BINARY ORDER BY ID")
+                                         .arg(table));
+        if (!ignoreCase)
+            query.bind(1, name);
+        const QString folded = ignoreCase ? NameMatcher::fold(name) : QString();
         while (query.next()) {
+            const QString shown = query.isNull(1) ? name : query.text(1);
+            if (ignoreCase && NameMatcher::fold(shown) != folded)
+                continue;
             // Held to the list's rules: a text or a too-wide ID is refused,
             // never read as some other declaration's number.
             const QVariant id = query.isInteger(0) ? QVariant(static_cast<qlonglong>(query.integer(0)))
                                                    : QVariant(query.text(0));
-            const QString shown = query.isNull(1) ? name : query.text(1);
             found.push_back(ListEntry{shown, ClipKey::make(toInt32(id), category)});
         }
     }

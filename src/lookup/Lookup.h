@@ -45,8 +45,9 @@ std::vector<ListEntry> ListNames(const QString& table, std::int16_t code);
 // Needs the connection held (gJet.Connect) and leaves it held.
 QString definitionText(const TableNameList& tables, std::int32_t clipKey);
 
-// Every declaration of the category whose Name is exactly name (or equal
-// without regard to the case of Latin letters), as clip entries (text the
+// Every declaration of the category whose Name is exactly name (or, with
+// ignoreCase, equal by the find window's rule: without regard to case and
+// to the width of letters and kana), as clip entries (text the
 // stored name, item data the clip key) in ID order. Opens the store and
 // closes it again. Throws AppError when the query fails.
 std::vector<ListEntry> findDeclarations(const TableNameList& tables, int category, const QString& name,

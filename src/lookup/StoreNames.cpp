@@ -28,6 +28,7 @@ NameMatcher load(const Lookup::TableNameList& tables) {
     NameMatcher matcher;
     Database& db = gJet.Connect();
     const std::unordered_map<std::int64_t, QString> members = typeMembers(db);
+    CJet::Hold::betweenSteps();
     for (int category = Lookup::Functions; category <= Lookup::Types; ++category) {
         // The name list sorts by Name alone (the store's Japanese collation);
         // the ID only keeps the pieces of one declaration together and a

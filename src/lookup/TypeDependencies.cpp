@@ -2,52 +2,174 @@
 
 #include <QSet>
 
+#include <initializer_list>
+#include <vector>
+
 namespace {
 
 bool isWordChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// Types and constants are kept apart: a type and a constant may share a name.
+enum class Kind { Type, Constant };
+
+QString keyOf(Kind kind, const QString& name) {
+    return (kind == Kind::Type ? QLatin1Char('T') : QLatin1Char('C')) + name.toCaseFolded();
+}
+
 class Composer {
 public:
-    explicit Composer(const TypeDependencies::TypeText& typeText) : m_typeText(typeText) {}
+    Composer(const TypeDependencies::TypeText& typeText, const TypeDependencies::ConstantText& constantText)
+        : m_typeText(typeText), m_constantText(constantText) {}
 
-    // Writes the types that text names, each after its own dependencies.
+    // Writes what text uses, each after its own dependencies.
     void writeDependencies(const QString& text) {
         for (const QString& name : TypeDependencies::namedTypes(text))
-            writeType(name);
+            write(Kind::Type, name);
+        if (m_constantText)
+            for (const QString& name : TypeDependencies::namedConstants(text))
+                write(Kind::Constant, name);
     }
 
-    void writeType(const QString& name) {
-        const QString key = name.toCaseFolded();
+    void write(Kind kind, const QString& name) {
+        const QString key = keyOf(kind, name);
         if (m_written.contains(key) || m_visiting.contains(key))
             return;
-        const std::optional<QString> text = m_typeText(name);
+        const std::optional<QString> text = kind == Kind::Type ? m_typeText(name) : m_constantText(name);
         if (!text)
             return;
         m_visiting.insert(key);
         writeDependencies(*text);
         m_visiting.remove(key);
         m_written.insert(key);
-        m_out += *text;
+        append(*text, kind == Kind::Constant);
     }
 
-    // A picked type is being resolved: a member type that leads back to it
-    // must not write it ahead of its place in the clip list.
-    void enter(const QString& name) { m_visiting.insert(name.toCaseFolded()); }
-    void leave(const QString& name) { m_visiting.remove(name.toCaseFolded()); }
+    // A picked declaration is being resolved: a dependency that leads back
+    // to it must not write it ahead of its place in the clip list.
+    void enter(Kind kind, const QString& name) { m_visiting.insert(keyOf(kind, name)); }
+    void leave(Kind kind, const QString& name) { m_visiting.remove(keyOf(kind, name)); }
 
-    bool written(const QString& name) const { return m_written.contains(name.toCaseFolded()); }
-    void markWritten(const QString& name) { m_written.insert(name.toCaseFolded()); }
-    void append(const QString& text) { m_out += text; }
+    bool written(Kind kind, const QString& name) const { return m_written.contains(keyOf(kind, name)); }
+    void markWritten(Kind kind, const QString& name) { m_written.insert(keyOf(kind, name)); }
+    // A line that declares several constants is the text of each of them;
+    // it is written once.
+    void append(const QString& text, bool constant) {
+        if (constant) {
+            if (m_constantTexts.contains(text))
+                return;
+            m_constantTexts.insert(text);
+        }
+        m_out += text;
+    }
     QString text() const { return m_out; }
 
 private:
     const TypeDependencies::TypeText& m_typeText;
+    const TypeDependencies::ConstantText& m_constantText;
     QSet<QString> m_written;
     QSet<QString> m_visiting;
+    QSet<QString> m_constantTexts;
     QString m_out;
 };
+
+// Collects the names of a stretch of code: words outside string literals
+// that do not start with a digit, are not part of a hexadecimal or octal
+// literal (&H1F, &O17) and are no operator.
+void collectNames(QStringView code, QStringList& names, QSet<QString>& seen, const QSet<QString>& declared) {
+    static const QSet<QString> Operators = {
+        QStringLiteral("and"),  QStringLiteral("or"),    QStringLiteral("not"),  QStringLiteral("xor"),
+        QStringLiteral("mod"),  QStringLiteral("eqv"),   QStringLiteral("imp"),  QStringLiteral("is"),
+        QStringLiteral("like"), QStringLiteral("to"),    QStringLiteral("true"), QStringLiteral("false"),
+        QStringLiteral("as"),   QStringLiteral("string")};
+    qsizetype i = 0;
+    const qsizetype n = code.size();
+    while (i < n) {
+        const QChar c = code[i];
+        if (c == QLatin1Char('"')) {
+            const qsizetype close = code.indexOf(QLatin1Char('"'), i + 1);
+            i = close < 0 ? n : close + 1;
+        } else if (c == QLatin1Char('\'')) {
+            return;
+        } else if (c == QLatin1Char('&') && i + 1 < n && QStringLiteral("hHoO").contains(code[i + 1])) {
+            i += 2;
+            while (i < n && code[i].isLetterOrNumber())
+                ++i;
+        } else if (isWordChar(c)) {
+            qsizetype end = i;
+            while (end < n && isWordChar(code[end]))
+                ++end;
+            const QString word = code.mid(i, end - i).toString();
+            const QString key = word.toCaseFolded();
+            if (!word.front().isDigit() && !Operators.contains(key) && !declared.contains(key) &&
+                !seen.contains(key)) {
+                seen.insert(key);
+                names << word;
+            }
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+}
+
+// The words of a line with blanks between them, up to the first that is
+// not a keyword of the kind asked for.
+QStringView afterWords(QStringView line, std::initializer_list<const char*> words, bool& matched) {
+    matched = false;
+    qsizetype at = 0;
+    for (const char* word : words) {
+        while (at < line.size() && isBlank(line[at]))
+            ++at;
+        const QLatin1String w(word);
+        if (line.mid(at).startsWith(w, Qt::CaseInsensitive) &&
+            (at + w.size() == line.size() || isBlank(line[at + w.size()]))) {
+            at += w.size();
+            matched = true;
+        }
+    }
+    return line.mid(at);
+}
+
+// The pieces of a statement between commas outside parentheses and strings.
+std::vector<QStringView> topLevelParts(QStringView text) {
+    std::vector<QStringView> parts;
+    int depth = 0;
+    bool inString = false;
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('"'))
+            inString = !inString;
+        else if (inString)
+            continue;
+        else if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')') && depth > 0)
+            --depth;
+        else if (c == QLatin1Char(',') && depth == 0) {
+            parts.push_back(text.mid(begin, i - begin));
+            begin = i + 1;
+        }
+    }
+    parts.push_back(text.mid(begin));
+    return parts;
+}
+
+QString leadingName(QStringView text) {
+    qsizetype at = 0;
+    while (at < text.size() && isBlank(text[at]))
+        ++at;
+    qsizetype end = at;
+    while (end < text.size() && isWordChar(text[end]))
+        ++end;
+    return text.mid(at, end - at).toString();
+}
 
 } // namespace
 
@@ -96,24 +218,73 @@ QStringList namedTypes(const QString& text) {
     return names;
 }
 
-QString compose(const std::vector<Pick>& picks, const TypeText& typeText) {
-    Composer composer(typeText);
+QStringList namedConstants(const QString& text) {
+    QStringList names;
+    QSet<QString> seen;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QStringView code = QStringView(line).trimmed();
+        if (code.isEmpty() || code.front() == QLatin1Char('#'))
+            continue;
+        bool isConstant = false;
+        bool scoped = false;
+        const QStringView afterScope = afterWords(code, {"Public", "Private", "Global"}, scoped);
+        const QStringView value = afterWords(afterScope, {"Const"}, isConstant);
+        if (isConstant) {
+            // Each "name = value" of the line: the names it declares are no
+            // dependencies of its own values.
+            QSet<QString> declared;
+            const std::vector<QStringView> parts = topLevelParts(value);
+            for (const QStringView part : parts)
+                declared.insert(leadingName(part).toCaseFolded());
+            for (const QStringView part : parts) {
+                const qsizetype equals = part.indexOf(QLatin1Char('='));
+                if (equals >= 0)
+                    collectNames(part.mid(equals + 1), names, seen, declared);
+            }
+            continue;
+        }
+        bool isDeclare = false;
+        afterWords(afterScope, {"Declare"}, isDeclare);
+        if (isDeclare)
+            continue;
+        // A member: the bounds in the parentheses after its name, and the
+        // length of a fixed-length string.
+        const QString member = leadingName(code);
+        qsizetype at = code.indexOf(member) + member.size();
+        while (at < code.size() && isBlank(code[at]))
+            ++at;
+        if (!member.isEmpty() && at < code.size() && code[at] == QLatin1Char('(')) {
+            const qsizetype close = code.indexOf(QLatin1Char(')'), at);
+            collectNames(code.mid(at + 1, (close < 0 ? code.size() : close) - at - 1), names, seen, {});
+        }
+        const qsizetype star = code.indexOf(QLatin1Char('*'));
+        if (star >= 0 && code.left(star).trimmed().endsWith(QLatin1String("String"), Qt::CaseInsensitive))
+            collectNames(code.mid(star + 1), names, seen, {});
+    }
+    return names;
+}
+
+QString compose(const std::vector<Pick>& picks, const TypeText& typeText, const ConstantText& constantText) {
+    Composer composer(typeText, constantText);
+    const auto kindOf = [](const Pick& pick) {
+        return pick.isType ? Kind::Type : Kind::Constant;
+    };
     for (const Pick& pick : picks) {
-        if (pick.isType) {
-            composer.enter(pick.name);
+        if (pick.isFunction) {
             composer.writeDependencies(pick.text);
-            composer.leave(pick.name);
-        } else if (pick.isFunction) {
+        } else if (pick.isType || constantText) {
+            composer.enter(kindOf(pick), pick.name);
             composer.writeDependencies(pick.text);
+            composer.leave(kindOf(pick), pick.name);
         }
     }
     for (const Pick& pick : picks) {
-        if (pick.isType) {
-            if (composer.written(pick.name))
+        if (!pick.isFunction && (pick.isType || constantText)) {
+            if (composer.written(kindOf(pick), pick.name))
                 continue;
-            composer.markWritten(pick.name);
+            composer.markWritten(kindOf(pick), pick.name);
         }
-        composer.append(pick.text);
+        composer.append(pick.text, !pick.isType && !pick.isFunction);
     }
     return composer.text();
 }

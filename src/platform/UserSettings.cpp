@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <memory>
@@ -11,6 +12,29 @@ namespace {
 
 QString path(const QString& section, const QString& key) {
     return section + QLatin1Char('/') + key;
+}
+
+// The files that a settings object for appName reads as it is made: the
+// program's own and the organisation's. Where QSettings keeps them (a test
+// may move them) is learnt from one made for a name that has no files.
+QStringList filesOf(const QString& appName) {
+    static const QString Probe = QStringLiteral(".vorquel-settings-probe");
+    const QFileInfo probe(QSettings(QSettings::NativeFormat, QSettings::UserScope, Probe, Probe).fileName());
+    const QString base = QFileInfo(probe.path()).path() + QLatin1Char('/');
+    const QString suffix = QLatin1Char('.') + probe.suffix();
+    return {base + appName + QLatin1Char('/') + appName + suffix, base + appName + suffix};
+}
+
+// A settings object would read a pipe until a writer came, perhaps never;
+// a folder or a file without read permission reads as nothing at best. Such
+// a place is never opened: the first one found, or nothing when all are fit.
+QString unfitFile(const QString& appName) {
+    for (const QString& file : filesOf(appName)) {
+        const QFileInfo info(file);
+        if (info.exists() && (!info.isFile() || !info.isReadable()))
+            return file;
+    }
+    return QString();
 }
 
 std::unique_ptr<QSettings> open(const QString& appName) {
@@ -29,6 +53,8 @@ namespace UserSettings {
 
 QString getSetting(const QString& appName, const QString& section, const QString& key,
                    const QString& defaultValue) {
+    if (!unfitFile(appName).isEmpty())
+        return defaultValue;
     const auto settings = open(appName);
     // Whatever a damaged file seems to hold is noise, not a setting.
     if (settings->status() == QSettings::FormatError)
@@ -38,6 +64,11 @@ QString getSetting(const QString& appName, const QString& section, const QString
 }
 
 void saveSetting(const QString& appName, const QString& section, const QString& key, const QString& value) {
+    if (const QString file = unfitFile(appName); !file.isEmpty())
+        throw AppError(
+            75, QFileInfo(file).isFile()
+                    ? QStringLiteral("設定ファイルを読み書きする権限がありません: %1").arg(file)
+                    : QStringLiteral("設定ファイルの場所に通常のファイルでないものがあります: %1").arg(file));
     auto settings = open(appName);
     const auto write = [&] {
         settings->setValue(path(section, key), value);
@@ -60,8 +91,7 @@ void saveSetting(const QString& appName, const QString& section, const QString& 
         write();
     }
     if (settings->status() != QSettings::NoError)
-        throw AppError(75, QStringLiteral("パス名が無効です。") + QStringLiteral(" (") +
-                               settings->fileName() + QLatin1Char(')'));
+        throw AppError(75, QStringLiteral("設定ファイルに書き込めません: %1").arg(settings->fileName()));
 }
 
 } // namespace UserSettings

@@ -8,12 +8,15 @@
 namespace UserSettings {
 
 // The stored text, or defaultValue when nothing is stored or the store
-// cannot be read as one.
+// cannot be read as one: a file that is not readable, or something other
+// than a regular file in its place (a pipe is never opened, so reading never
+// waits).
 QString getSetting(const QString& appName, const QString& section, const QString& key,
                    const QString& defaultValue = QString());
 
 // A store that cannot be read as one is written afresh. Throws AppError
-// when the store cannot be written.
+// (with the file's path) when the store cannot be written, or when its place
+// holds something other than a regular file.
 void saveSetting(const QString& appName, const QString& section, const QString& key, const QString& value);
 
 } // namespace UserSettings

@@ -5,6 +5,7 @@
 #include "look/Fonts.h"
 #include "look/KanaLabel.h"
 #include "look/Screen.h"
+#include "messages/CMsg.h"
 #include "messages/ReportThenEnd.h"
 #include "messages/StringTable.h"
 #include "platform/AppError.h"
@@ -148,8 +149,20 @@ bool frmAdvice::LoadDisplaySetting() {
 }
 
 void frmAdvice::SaveDisplaySetting() {
-    UserSettings::saveSetting(Application::title(), kSection, kKey,
-                              Conversion::booleanToText(chk0010->checkState() != Qt::Unchecked));
+    try {
+        UserSettings::saveSetting(Application::title(), kSection, kKey,
+                                  Conversion::booleanToText(chk0010->checkState() != Qt::Unchecked));
+    } catch (const AppError& e) {
+        // A setting that cannot be kept is no reason to stop the user: they
+        // are told once per run, with the reason, and the program goes on.
+        static bool told = false;
+        if (told)
+            return;
+        told = true;
+        gMsg.Information(
+            QStringLiteral("ﾜﾝﾎﾟｲﾝﾄを起動時に表示するかどうかの設定を保存できませんでした。\r\n") +
+            e.description);
+    }
 }
 
 QString frmAdvice::PickAdvice() {

@@ -87,7 +87,42 @@ std::unique_ptr<Recordset> CJet::GetRecordset(const QString& argSource, std::int
 }
 
 void CJet::Disconnect() {
-    m_db.reset();
+    if (m_holds == 0)
+        m_db.reset();
+}
+
+namespace {
+
+std::function<void()>& betweenStepsHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+CJet::Hold::Hold(CJet& jet) : m_jet(jet) {
+    Database& db = m_jet.Connect();
+    if (m_jet.m_holds++ == 0)
+        trapped(QStringLiteral("CJet.Connect"), [&] { db.execute(QStringLiteral("BEGIN")); });
+}
+
+CJet::Hold::~Hold() {
+    if (--m_jet.m_holds > 0)
+        return;
+    // A read transaction has nothing to keep; ending it cannot lose anything.
+    if (m_jet.m_db)
+        sqlite3_exec(m_jet.m_db->handle(), "COMMIT", nullptr, nullptr, nullptr);
+    m_jet.m_db.reset();
+}
+
+void CJet::Hold::betweenSteps() {
+    // A copy: the hook may take itself away while it runs.
+    if (const std::function<void()> hook = betweenStepsHook())
+        hook();
+}
+
+void CJet::Hold::setBetweenSteps(std::function<void()> hook) {
+    betweenStepsHook() = std::move(hook);
 }
 
 std::unique_ptr<StoreBuild> CJet::CreateMDB() {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // All access to the declaration store at gMdbPath. Holds at most one
@@ -30,6 +31,28 @@ public:
 
     bool isConnected() const { return m_db != nullptr; }
 
+    // For as long as it lives, the store stays connected in one read
+    // transaction, and Disconnect leaves it so: a command that reads in more
+    // than one step (names, then texts) reads every step from the same store,
+    // even when another program puts a new one in its place meanwhile.
+    // Holds nest. Opening failures are reported as Connect reports them.
+    class Hold {
+    public:
+        explicit Hold(CJet& jet);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+        // Marks the point between two steps of one read. Tests put a store
+        // replacement there (setBetweenSteps), in place of a race.
+        static void betweenSteps();
+        static void setBetweenSteps(std::function<void()> hook);
+
+    private:
+        CJet& m_jet;
+    };
+
 private:
     std::unique_ptr<Database> m_db;
+    int m_holds = 0;
 };

@@ -1,9 +1,11 @@
 #include "store/StoreLocation.h"
 
+#include "platform/AppError.h"
 #include "platform/ProgramFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -38,14 +40,24 @@ QString storePath() {
 }
 
 QString perUserFolder() {
-    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                           QStringLiteral("/Vorquel"));
+    // A relative XDG_DATA_HOME is to be ignored: the store would depend on
+    // the folder the program happens to be started in.
+    const QString fromEnvironment = QFile::decodeName(qgetenv("XDG_DATA_HOME"));
+    const QString data = !fromEnvironment.isEmpty() && QDir::isRelativePath(fromEnvironment)
+                             ? QDir::homePath() + QStringLiteral("/.local/share")
+                             : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir::cleanPath(data + QStringLiteral("/Vorquel"));
 }
 
 void prepareFolderFor(const QString& storePath) {
     const QString folder = QFileInfo(storePath).absolutePath();
-    if (resolved(folder) == resolved(perUserFolder()))
-        QDir().mkpath(folder);
+    if (resolved(folder) != resolved(perUserFolder()))
+        return;
+    const QFileInfo info(folder);
+    if (!info.isDir() && !QDir().mkpath(folder))
+        throw AppError(75, QStringLiteral("保存データのフォルダを作れません: %1").arg(folder));
+    if (!QFileInfo(folder).isWritable())
+        throw AppError(75, QStringLiteral("保存データのフォルダに書き込めません: %1").arg(folder));
 }
 
 } // namespace StoreLocation

@@ -23,13 +23,15 @@ QString storePathFor(const Folders& folders);
 // The rule for the running program.
 QString storePath();
 
-// $XDG_DATA_HOME/Vorquel (or the platform's per-user data folder).
+// $XDG_DATA_HOME/Vorquel (or the platform's per-user data folder); a
+// relative XDG_DATA_HOME counts as none.
 QString perUserFolder();
 
 // The per-user folder is ours to create, at the first conversion that needs
 // it; any other folder is where the user put the program or named with
-// --store, and must already exist. Failure is left to the store's creation,
-// which reports it with the path.
+// --store, and must already exist (a failure there is left to the store's
+// creation, which reports it with the path). Throws AppError naming the
+// folder when the per-user folder cannot be made or written.
 void prepareFolderFor(const QString& storePath);
 
 } // namespace StoreLocation

@@ -183,3 +183,28 @@ TEST_F(AllFormsStore, TheDefaultReadingSaysHowManyLinesOnlyAllFormsReads) {
     convert(QStringLiteral("scopes"));
     EXPECT_TRUE(m_lastErr.isEmpty()) << m_lastErr.toStdString();
 }
+
+// The real declaration file read with all forms: a copy with what it uses
+// compiles on its own, the constants of values and array bounds included.
+TEST_F(AllFormsStore, WithTypesBringsTheConstantsUsedFromTheRealFile) {
+    const QString source = TestSupport::sharedDeclarationFile();
+    if (!QFileInfo::exists(source))
+        GTEST_SKIP() << "no shared declaration file at " << source.toStdString();
+    const QString store = folder() + QStringLiteral("/real.mdb");
+    Result r = cli(
+        {QStringLiteral("convert"), source, QStringLiteral("--store"), store, QStringLiteral("--all-forms")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const auto show = [&](const QString& name, const QString& category) {
+        return cli({QStringLiteral("show"), name, QStringLiteral("--category"), category,
+                    QStringLiteral("--store"), store, QStringLiteral("--with-types")});
+    };
+    r = show(QStringLiteral("MCI_MODE_STOP"), QStringLiteral("constants"));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.toStdString(),
+              "Const MCI_STRING_OFFSET = 512\nConst MCI_MODE_STOP = (MCI_STRING_OFFSET + 13)\n");
+    r = show(QStringLiteral("LOGFONT"), QStringLiteral("types"));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("Const LF_FACESIZE = 32\nType LOGFONT\n")))
+        << r.out.toStdString();
+    EXPECT_EQ(r.out.count(QStringLiteral("LF_FACESIZE = ")), 1);
+}

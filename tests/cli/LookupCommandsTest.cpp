@@ -1,5 +1,6 @@
 #include "../browser/BrowserFixture.h"
 
+#include "cli/Commands.h"
 #include "cli/TerminalText.h"
 #include "store/Database.h"
 
@@ -246,6 +247,63 @@ TEST_F(Commands, ScopeAndTypesReachEveryLineOfAConditionalGroup) {
         "#If Win64 Then\nPrivate Declare PtrSafe Function GetTickCount Lib \"kernel32\" () As LongLong\n"
         "#Else\nPrivate Declare Function GetTickCount Lib \"kernel32\" () As Long\n#End If\n"
         "Private Declare Function UseBox Lib \"x\" (b As BOX) As Long\n");
+}
+
+// "show --ignore-case" finds what search finds: case and the width of
+// letters and kana do not matter.
+TEST_F(Commands, ShowIgnoringCaseFollowsTheFindWindowsRule) {
+    const QString source =
+        writeFile(QStringLiteral("wide.txt"), "Const Déjà = 1\r\nConst ｍａｘ = 2\r\nConst Other = 3\r\n");
+    ASSERT_EQ(run({"convert", source, "--all-forms"}, gMdbPath).exitCode, 0);
+    Outcome o = run({"show", "DÉJÀ", "ＭＡＸ", "--ignore-case"}, gMdbPath);
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_EQ(o.out, QByteArray("Const Déjà = 1\nConst ｍａｘ = 2\n"));
+    o = run({"show", "max", "--ignore-case"}, gMdbPath);
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_EQ(o.out, QByteArray("Const ｍａｘ = 2\n"));
+    EXPECT_EQ(run({"show", "DÉJÀ"}, gMdbPath).exitCode, 1);
+}
+
+// Another program puts a new store in place between the two reads of a
+// command (the test seam stands where a race would): what the command prints
+// still comes from the store it began with, never a mix of the two.
+TEST_F(Commands, ACommandReadsOneStoreWhateverReplacesItMeanwhile) {
+    const QByteArray first =
+        "Declare Function GetTickCount Lib \"kernel32\" () As Long\r\n"
+        "Declare Function ConnectNamedPipe Lib \"kernel32\" (ByVal h As Long) As Long\r\n"
+        "Type T1\r\n\tx As Long\r\nEnd Type\r\n";
+    const QString second =
+        writeFile(QStringLiteral("second.txt"),
+                  "Declare Function ConnectNamedPipe Lib \"kernel32\" (ByVal h As Long) As Long\r\n"
+                  "Declare Function GetTickCount Lib \"kernel32\" () As Long\r\nType T1\r\n\ty As "
+                  "Long\r\nEnd Type\r\n");
+    const struct {
+        QStringList args;
+        std::string out;
+    } cases[] = {
+        {{"show", "GetTickCount"}, "Declare Function GetTickCount Lib \"kernel32\" () As Long\n"},
+        {{"show", "T1", "--with-types", "--scope", "private"}, "Private Type T1\n\tx As Long\nEnd Type\n"},
+        {{"search", "x As Long", "--text"}, "types\tT1\n"},
+    };
+    for (const auto& c : cases) {
+        buildStore(first);
+        int replaced = 0;
+        CJet::Hold::setBetweenSteps([&] {
+            ++replaced;
+            EXPECT_EQ(run({"convert", second}, gMdbPath).exitCode, 0);
+        });
+        const Cli::Arguments args =
+            Cli::parse(c.args.mid(1) + QStringList{QStringLiteral("--store"), gMdbPath});
+        ::testing::internal::CaptureStdout();
+        const int status =
+            c.args.front() == QLatin1String("show") ? Cli::showCommand(args) : Cli::searchCommand(args);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        CJet::Hold::setBetweenSteps(nullptr);
+        EXPECT_EQ(replaced, 1) << c.args.join(' ').toStdString();
+        EXPECT_EQ(status, 0) << c.args.join(' ').toStdString();
+        EXPECT_EQ(out, c.out) << c.args.join(' ').toStdString();
+        EXPECT_FALSE(gJet.isConnected());
+    }
 }
 
 } // namespace

@@ -112,6 +112,8 @@ TEST(Directives, WordsInAnyCase) {
         {"#End If", Directive::EndIf},
         {"#end  if", Directive::EndIf},
         {"#EndIf", Directive::EndIf},
+        {"\t\t#If Win64 Then", Directive::If},
+        {" \t #Else", Directive::Else},
         {"#Const DEBUG = 1", Directive::None},
         {"#Iffy", Directive::None},
         {"#End Type", Directive::None},

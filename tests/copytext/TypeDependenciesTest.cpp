@@ -96,6 +96,77 @@ TEST(WithTypes, TypesNotInTheStoreAndConstantsAreLeftAlone) {
               QStringLiteral("Declare Sub H Lib \"k\" (a As Missing, b As Any)\r\nConst K As RECT = 1\r\n"));
 }
 
+struct ConstantsCase {
+    const char* text;
+    QStringList names;
+};
+
+// What a copy text uses as constants: values and array bounds only.
+TEST(NamedConstants, ValuesAndBoundsOnly) {
+    const ConstantsCase cases[] = {
+        {"Const MCI_MODE_STOP = (MCI_STRING_OFFSET + 13)\r\n", {"MCI_STRING_OFFSET"}},
+        {"Public Const A& = B Or &H1F And Not C% ' D\r\n", {"B", "C"}},
+        {"Const S = \"E + F\" & G\r\n", {"G"}},
+        {"Const Y% = 6, Z = Y + W, V = 2\r\n", {"W"}},
+        {"Private Const K As Long = 1E3\r\n", {}},
+        {"Type LOGFONT\r\n\tlfHeight As Long\r\n\tlfFaceName(1 To LF_FACESIZE) As Byte\r\n"
+         "\tbuf(MAX_X, 0 To MAX_Y - 1) As Integer\r\n\tname As String * NAME_LEN\r\nEnd Type\r\n",
+         {"LF_FACESIZE", "MAX_X", "MAX_Y", "NAME_LEN"}},
+        {"#If Win64 Then\r\nConst P = Q\r\n#Else\r\nConst P = R\r\n#End If\r\n", {"Q", "R"}},
+        {"Declare Function F Lib \"k\" (ByVal x As Long, s As String) As Long\r\n", {}},
+        {"Const T = U\r\nConst T2 = u\r\n", {"U"}},
+    };
+    for (const ConstantsCase& c : cases)
+        EXPECT_EQ(TypeDependencies::namedConstants(QString::fromUtf8(c.text)), c.names) << c.text;
+}
+
+// A made-up store of constants: every declaration of a name, in order.
+TypeDependencies::ConstantText constants(const std::map<QString, QString>& texts) {
+    return [texts](const QString& name) -> std::optional<QString> {
+        const auto it = texts.find(name.toUpper());
+        return it == texts.end() ? std::nullopt : std::optional<QString>(it->second);
+    };
+}
+
+Pick constant(const QString& name, const QString& text) {
+    return Pick{false, false, name, text};
+}
+
+TEST(WithConstants, ValuesAndBoundsComeFirstEachOnceAndBeforeTheirUser) {
+    Types t;
+    const std::map<QString, QString> texts = {
+        {"OFFSET", "Const OFFSET = BASE + 1\r\n"},     {"BASE", "Const BASE = 512\r\n"},
+        {"LF_FACESIZE", "Const LF_FACESIZE = 32\r\n"}, {"TWICE", "Const TWICE = 1\r\nConst TWICE = 2\r\n"},
+        {"LOOP_A", "Const LOOP_A = LOOP_B\r\n"},       {"LOOP_B", "Const LOOP_B = LOOP_A\r\n"},
+    };
+    const QString font = "Type LOGFONT\r\n\tlfFaceName(1 To LF_FACESIZE) As Byte\r\n\tn(OFFSET) As Byte\r\n"
+                         "End Type\r\n";
+    const QString text = TypeDependencies::compose(
+        {constant("STOP", "Const STOP = (OFFSET + 13)\r\n"), Pick{true, false, "LOGFONT", font},
+         constant("ANY", "Const ANY = TWICE + MISSING\r\n"), constant("BASE", "Const BASE = 512\r\n"),
+         constant("LOOP_A", "Const LOOP_A = LOOP_B\r\n")},
+        t.source(), constants(texts));
+    EXPECT_EQ(text, "Const BASE = 512\r\nConst OFFSET = BASE + 1\r\n"
+                    "Const LF_FACESIZE = 32\r\n"
+                    "Const TWICE = 1\r\nConst TWICE = 2\r\n"
+                    "Const LOOP_B = LOOP_A\r\n"
+                    "Const STOP = (OFFSET + 13)\r\n" +
+                        font + "Const ANY = TWICE + MISSING\r\nConst LOOP_A = LOOP_B\r\n");
+}
+
+// "Const Y% = 6, Z = 7" is the copy text of Y and of Z alike.
+TEST(WithConstants, ALineOfSeveralConstantsIsWrittenOnce) {
+    Types t;
+    const QString line = "Const Y% = 6, Z = 7\r\n";
+    const std::map<QString, QString> texts = {{"Y", line}, {"Z", line}};
+    EXPECT_EQ(
+        TypeDependencies::compose({constant("Y", line), constant("Z", line)}, t.source(), constants(texts)),
+        line);
+    EXPECT_EQ(TypeDependencies::compose({constant("W", "Const W = Z * 2\r\n"), constant("Y", line)},
+                                        t.source(), constants(texts)),
+              line + "Const W = Z * 2\r\n");
+}
+
 TEST(ClipLabelsTest, TheSameNameFromTwoCategoriesShowsItsCategory) {
     const std::vector<ListEntry> clips = {{"POINTAPI", ClipKey::make(1, 2)},
                                           {"AddAtom", ClipKey::make(1, 0)},
@@ -127,6 +198,31 @@ TEST_F(ShapedCopyTest, TheStoresTypesComeFirstAndEveryLineGetsTheScope) {
               "Public Const MAX = 1\r\n"
               "Declare Function GetWindowRect Lib \"user32\" (ByVal h As Long, r As RECT) As Long\r\n");
     EXPECT_FALSE(gJet.isConnected());
+}
+
+TEST_F(ShapedCopyTest, ConstantsUsedComeWithTheTypesAndALineOfSeveralIsCopiedOnce) {
+    const QByteArray source = "Const LF_FACESIZE = 32, LF_FULLFACESIZE = 64\r\n"
+                              "Const MCI_STRING_OFFSET = 512\r\n"
+                              "Const MCI_MODE_STOP = (MCI_STRING_OFFSET + 13)\r\n"
+                              "Type LOGFONT\r\n\tlfFaceName(1 To LF_FACESIZE) As Byte\r\nEnd Type\r\n";
+    ConversionRun run;
+    run.run(writeFile(QStringLiteral("source.txt"), source), ConversionRun::Reading::AllForms);
+    ASSERT_TRUE(run.Converted);
+    gJet.Disconnect();
+    const Lookup::TableNameList tables = Lookup::standardTableNames();
+    EXPECT_EQ(ShapedCopy::compose(tables,
+                                  {{"MCI_MODE_STOP", ClipKey::make(4, Lookup::Constants)},
+                                   {"LOGFONT", ClipKey::make(1, Lookup::Types)}},
+                                  {Scope::Public, true}),
+              "Public Const MCI_STRING_OFFSET = 512\r\n"
+              "Public Const LF_FACESIZE = 32, LF_FULLFACESIZE = 64\r\n"
+              "Public Const MCI_MODE_STOP = (MCI_STRING_OFFSET + 13)\r\n"
+              "Public Type LOGFONT\r\n\tlfFaceName(1 To LF_FACESIZE) As Byte\r\nEnd Type\r\n");
+    EXPECT_EQ(ShapedCopy::compose(tables,
+                                  {{"LF_FACESIZE", ClipKey::make(1, Lookup::Constants)},
+                                   {"LF_FULLFACESIZE", ClipKey::make(2, Lookup::Constants)}},
+                                  {}),
+              "Const LF_FACESIZE = 32, LF_FULLFACESIZE = 64\r\n");
 }
 
 TEST(FirstLines, CutsLongTextsAndSaysSo) {

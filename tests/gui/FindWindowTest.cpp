@@ -252,4 +252,54 @@ TEST_F(FindWindow, HoveringANameShowsItsCopyText) {
     QToolTip::hideText();
 }
 
+// The store replaced between the check and the read of a preview or a
+// tooltip (the test seam stands where a race would): the text shown is never
+// that of the declaration the old ID names in the new store.
+class ReplacedBetweenReads : public FindWindow {
+protected:
+    // AddAtom and DeleteAtom swap IDs in the new store.
+    void replaceAtTheNextRead() {
+        CJet::Hold::setBetweenSteps([this] {
+            CJet::Hold::setBetweenSteps(nullptr);
+            ConversionRun run;
+            run.run(
+                writeFile(QStringLiteral("swapped.txt"),
+                          "Declare Function DeleteAtom Lib \"kernel32\" (ByVal n As Integer) As Integer\r\n"
+                          "Declare Function AddAtom Lib \"kernel32\" Alias \"AddAtomA\" (ByVal s As String) "
+                          "As Integer\r\n"));
+            ASSERT_TRUE(run.Converted);
+            gJet.Disconnect();
+        });
+    }
+    void TearDown() override {
+        CJet::Hold::setBetweenSteps(nullptr);
+        FindWindow::TearDown();
+    }
+};
+
+TEST_F(ReplacedBetweenReads, ThePreviewShowsTheSelectedNamesText) {
+    openFind();
+    QTest::keyClicks(box(), QStringLiteral("atom"));
+    ASSERT_EQ(shown(), (QStringList{"AddAtom/関数", "DeleteAtom/関数"}));
+    replaceAtTheNextRead();
+    QTest::keyClick(box(), Qt::Key_Down);
+    ASSERT_GE(selectedResult(), 0);
+    const QString name = results()->model()->index(selectedResult(), 0).data().toString();
+    EXPECT_TRUE(preview().startsWith(QStringLiteral("Declare Function ") + name + QLatin1Char(' ')))
+        << name.toStdString() << ": " << preview().toStdString();
+    EXPECT_EQ(boxes().boxes.size(), 1u);
+}
+
+TEST_F(ReplacedBetweenReads, ATooltipShowsNothingOfAnotherDeclaration) {
+    ASSERT_EQ(names()->item(0)->text(), QStringLiteral("AddAtom"));
+    replaceAtTheNextRead();
+    const QRect row = names()->visualItemRect(names()->item(0));
+    QHelpEvent hover(QEvent::ToolTip, row.center(), names()->viewport()->mapToGlobal(row.center()));
+    QCoreApplication::sendEvent(names()->viewport(), &hover);
+    EXPECT_FALSE(QToolTip::isVisible() && QToolTip::text().contains(QStringLiteral("DeleteAtom")))
+        << QToolTip::text().toStdString();
+    QToolTip::hideText();
+    EXPECT_EQ(boxes().boxes.size(), 1u);
+}
+
 } // namespace

@@ -11,7 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -101,6 +107,65 @@ TEST_F(Settings, AFolderThatCannotBeWrittenIsReported) {
         EXPECT_EQ(fileBytes(), before);
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
         QFile(m_file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
+// What lies in the settings file's place may be no file at all, or one the
+// user may not read. Reading then finds no setting, never waits (a pipe is
+// never opened), and saving says where and why it failed.
+TEST_F(Settings, APlaceThatIsNoReadableFileIsNoSetting) {
+    if (TestSupport::reranAsUnprivileged())
+        return;
+    const QString orgFile = QFileInfo(m_file).path() + QStringLiteral(".conf");
+    const struct {
+        const char* what;
+        QString path;
+        std::function<void(const QString&)> make;
+    } cases[] = {
+        {"a pipe", m_file,
+         [](const QString& p) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0);
+         }},
+        {"a folder", m_file,
+         [](const QString& p) {
+             ASSERT_TRUE(QDir().mkpath(p));
+         }},
+        {"a pipe as the organisation's file", orgFile,
+         [](const QString& p) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0);
+         }},
+        {"a file without permissions", m_file,
+         [](const QString& p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("[Advice]\nDisplay=True\n");
+             f.close();
+             ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        c.make(c.path);
+        auto reading = std::async(std::launch::async, [] { return stored(); });
+        if (reading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ADD_FAILURE() << c.what << ": reading waits";
+            // Let the reader go: a writer that comes and goes ends its wait.
+            const int fd = ::open(QFile::encodeName(c.path).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+        EXPECT_EQ(reading.get(), QStringLiteral("<none>")) << c.what;
+        try {
+            UserSettings::saveSetting(App, "Advice", "Display", "False");
+            ADD_FAILURE() << c.what << ": saved";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number, 75) << c.what;
+            EXPECT_TRUE(e.description.contains(c.path)) << e.description.toStdString();
+        }
+        QFile::setPermissions(c.path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (QFileInfo(c.path).isDir())
+            QDir(c.path).removeRecursively();
+        else
+            QFile::remove(c.path);
     }
 }
 

@@ -147,6 +147,27 @@ TEST_F(TipsDialog, ADamagedSettingsFileIsAFirstRunNotAnError) {
     EXPECT_TRUE(boxes().boxes.empty());
 }
 
+// A folder in the settings file's place: before, a system-error report and
+// the end of the program at every start.
+TEST_F(TipsDialog, ASettingThatCannotBeSavedIsToldOnceAndTheProgramRunsOn) {
+    const QString file =
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Vorquel", "Vorquel").fileName();
+    ASSERT_TRUE(QDir().mkpath(file));
+    for (int run = 0; run < 2; ++run) {
+        bool ticked = false;
+        const bool shown = open(true, [&](frmAdvice& d) {
+            ticked = d.chk0010->isChecked();
+            d.cmd0010[1]->click();
+        });
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(ticked);
+    }
+    ASSERT_EQ(boxes().boxes.size(), 1u);
+    EXPECT_EQ(boxes().boxes[0].style, 64);
+    EXPECT_TRUE(boxes().boxes[0].text.contains(file)) << boxes().boxes[0].text.toStdString();
+    EXPECT_FALSE(boxes().boxes[0].text.contains(QStringLiteral("[Code]")));
+}
+
 TEST_F(TipsDialog, OnlyTheCloseButtonAndEscSave) {
     struct Case {
         const char* how;

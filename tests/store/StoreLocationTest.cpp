@@ -201,4 +201,55 @@ TEST(StoreLocationCli, AReadOnlyProgramKeepsItsStoreInThePerUserFolder) {
     setMode(program, Open);
 }
 
+// A data folder named wrongly, or one that cannot be made or written: a
+// relative XDG_DATA_HOME is ignored as the XDG rules say, and the others are
+// named in one plain line, with exit status 1.
+TEST(StoreLocationCli, AnUnusableDataFolderIsNamedPlainly) {
+    if (!canDropPrivileges())
+        GTEST_SKIP() << "running as root without setpriv";
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    setMode(root.path(), Open);
+    const QString program = root.filePath(QStringLiteral("opt/vorquel"));
+    const QString home = root.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(program));
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/locked/Vorquel")));
+    setMode(home, Open);
+    const QString cli = program + QStringLiteral("/vorquel-cli");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VORQUEL_BIN_DIR "/vorquel-cli"), cli));
+    const QString source = root.filePath(QStringLiteral("d.txt"));
+    const QString aFile = home + QStringLiteral("/a-file");
+    for (const QString& path : {source, aFile}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Declare Sub Sleep Lib \"kernel32\" (ByVal ms As Long)\r\n");
+    }
+    setMode(program, ReadOnly);
+    setMode(home + QStringLiteral("/locked/Vorquel"), ReadOnly);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), QStringLiteral("relative/data"));
+    UserRun r = runAsUser(cli, {QStringLiteral("where")}, env);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, home + QStringLiteral("/.local/share/Vorquel/Vorquel.mdb"));
+
+    const struct {
+        QString dataHome;
+        QString words;
+    } cases[] = {
+        {aFile, QStringLiteral("保存データのフォルダを作れません: ") + aFile + QStringLiteral("/Vorquel")},
+        {home + QStringLiteral("/locked"),
+         QStringLiteral("保存データのフォルダに書き込めません: ") + home + QStringLiteral("/locked/Vorquel")},
+    };
+    for (const auto& c : cases) {
+        env.insert(QStringLiteral("XDG_DATA_HOME"), c.dataHome);
+        r = runAsUser(cli, {QStringLiteral("convert"), source}, env);
+        EXPECT_EQ(r.exitCode, 1) << c.dataHome.toStdString();
+        EXPECT_EQ(r.err, QStringLiteral("vorquel-cli: ") + c.words + QLatin1Char('\n'));
+    }
+    setMode(program, Open);
+    setMode(home + QStringLiteral("/locked/Vorquel"), Open);
+}
+
 } // namespace

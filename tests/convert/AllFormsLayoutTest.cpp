@@ -1,0 +1,253 @@
+// File layouts that Basic compiles and that the all-forms reading must store
+// whole: each row is a source file and what the store then holds, every
+// declaration under its name with its copy text, and the lines read past.
+#include "store/ProgramStore.h"
+#include "lookup/ClipKey.h"
+#include "lookup/Lookup.h"
+#include "convert/ConversionRun.h"
+#include "support/TestSupport.h"
+
+#include <QVariant>
+
+using TestSupport::ProgramFixture;
+
+namespace {
+
+struct LayoutCase {
+    const char* what;
+    const char* source;   // LF line ends
+    const char* expected; // per declaration "[Table Name]" and its copy text, LF for CR LF
+    const char* skipped;  // "reason: line, line; ..." for the lines read past
+};
+
+std::ostream& operator<<(std::ostream& os, const LayoutCase& c) {
+    return os << c.what;
+}
+
+const LayoutCase Cases[] = {
+    {"a procedure header in each branch and one shared end",
+     "#If Win64 Then\n"
+     "Sub Init(ByVal p As LongPtr)\n"
+     "#Else\n"
+     "Sub Init(ByVal p As Long)\n"
+     "#End If\n"
+     "    Const LOCAL_ONE = 1\n"
+     "End Sub\n"
+     "Public Const AFTER = 1\n",
+     "[Const AFTER]\nPublic Const AFTER = 1\n", ""},
+    {"a type header in each branch and one shared End Type",
+     "#If Win64 Then\n"
+     "Type T\n"
+     "    p As LongPtr\n"
+     "#Else\n"
+     "Type T\n"
+     "    p As Long\n"
+     "#End If\n"
+     "    n As Long\n"
+     "End Type\n"
+     "Public Const AFTER = 1\n",
+     "[Const AFTER]\nPublic Const AFTER = 1\n"
+     "[Type T]\n#If Win64 Then\nType T\n\tp As LongPtr\n#Else\nType T\n\tp As Long\n#End If\n\tn As Long\n"
+     "End Type\n",
+     ""},
+    {"an End Type in each branch of a group inside the type",
+     "Type T\n"
+     "#If Win64 Then\n"
+     "    p As LongPtr\n"
+     "End Type\n"
+     "#Else\n"
+     "    p As Long\n"
+     "End Type\n"
+     "#End If\n"
+     "Public Const AFTER = 1\n",
+     "[Const AFTER]\nPublic Const AFTER = 1\n"
+     "[Type T]\nType T\n\t#If Win64 Then\n\tp As LongPtr\nEnd Type\n\t#Else\n\tp As Long\nEnd Type\n\t#End "
+     "If\n",
+     ""},
+    {"one-line procedures, the first line of the file",
+     "Private Sub Helper(): End Sub\n"
+     "Public Const A = 1\n"
+     "Function Quoted() As String: Quoted = \"a: End Function\": End Function\n"
+     "Declare Function F Lib \"k\" () As Long\n"
+     "Sub S()\n"
+     "    x = 1: End Sub\n"
+     "Const B = 2\n",
+     "[Api F]\nDeclare Function F Lib \"k\" () As Long\n"
+     "[Const A]\nPublic Const A = 1\n"
+     "[Const B]\nConst B = 2\n",
+     ""},
+    {"procedures without their end",
+     "Public Const A = 1\n"
+     "Sub Broken()\n"
+     "    x = 1\n"
+     "Declare Function F Lib \"k\" () As Long\n"
+     "Function Open2()\n"
+     "    Const LOCAL_X = 2\n"
+     "Public Const B = 2\n"
+     "Sub Third()\n"
+     "Sub Fourth()\n"
+     "Type T\n"
+     "    n As Long\n"
+     "End Type\n"
+     "Property Get Last() As Long\n",
+     "[Api F]\nDeclare Function F Lib \"k\" () As Long\n"
+     "[Const A]\nPublic Const A = 1\n"
+     "[Const B]\nPublic Const B = 2\n"
+     "[Type T]\nType T\n\tn As Long\nEnd Type\n",
+     "unended procedure: 2, 5, 8, 9, 13"},
+    {"line continuations",
+     "Declare PtrSafe Function CreateFileA Lib \"kernel32\" _\n"
+     "    (ByVal lpFileName As String) As LongPtr\n"
+     "Private Declare Sub _\n"
+     "    MySub Lib \"k\" ()\n"
+     "Const LONG_ONE = 1 + _\n"
+     "\t2 ' the rest\n"
+     "Const NAME_ = 3\n"
+     "' a comment goes on _\n"
+     "Const NOT_READ = 1\n"
+     "Const READ_AGAIN = 2 ' and this one _\n"
+     "Const NOT_READ_EITHER = 1\n"
+     "Const LAST = 4\n",
+     "[Api CreateFileA]\nDeclare PtrSafe Function CreateFileA Lib \"kernel32\" _\n"
+     "    (ByVal lpFileName As String) As LongPtr\n"
+     "[Api MySub]\nPrivate Declare Sub _\n    MySub Lib \"k\" ()\n"
+     "[Const LONG_ONE]\nConst LONG_ONE = 1 + _\n\t2\n"
+     "[Const NAME_]\nConst NAME_ = 3\n"
+     "[Const READ_AGAIN]\nConst READ_AGAIN = 2\n"
+     "[Const LAST]\nConst LAST = 4\n",
+     ""},
+    {"indented directives",
+     "\t\t#If Win64 Then\n"
+     "\t\tDeclare PtrSafe Function GetTickCount64 Lib \"kernel32\" () As LongLong\n"
+     "\t  #Else\n"
+     "  \tDeclare Function GetTickCount64 Lib \"kernel32\" () As Currency\n"
+     "    #End If\n",
+     "[Api GetTickCount64]\n#If Win64 Then\n"
+     "\tDeclare PtrSafe Function GetTickCount64 Lib \"kernel32\" () As LongLong\n#Else\n"
+     "Declare Function GetTickCount64 Lib \"kernel32\" () As Currency\n#End If\n",
+     ""},
+    {"several constants on one line",
+     "Const Y% = 6, Z = 7\n"
+     "Public Const P = \"a, b\", Q = (1 + 2), R& = 3\n"
+     "Const S = 1, 9Bad = 2\n",
+     "[Const Y]\nConst Y% = 6, Z = 7\n"
+     "[Const Z]\nConst Y% = 6, Z = 7\n"
+     "[Const P]\nPublic Const P = \"a, b\", Q = (1 + 2), R& = 3\n"
+     "[Const Q]\nPublic Const P = \"a, b\", Q = (1 + 2), R& = 3\n"
+     "[Const R]\nPublic Const P = \"a, b\", Q = (1 + 2), R& = 3\n"
+     "[Const S]\nConst S = 1, 9Bad = 2\n",
+     "no name: 3"},
+    {"several constants on one line in a group",
+     "#If Win64 Then\nConst W = 8, V = 1\n#Else\nConst W = 4\n#End If\n",
+     "[Const W]\n#If Win64 Then\nConst W = 8, V = 1\n#Else\nConst W = 4\n#End If\n"
+     "[Const V]\n#If Win64 Then\nConst W = 8, V = 1\n#End If\n",
+     ""},
+};
+
+QString skippedText(const ConversionRun& run) {
+    static const char* const Reasons[] = {"too long", "no name", "member of a skipped type",
+                                          "unended procedure", "too deep"};
+    QStringList parts;
+    for (std::size_t r = 0; r < ConversionRun::SkipReasons; ++r) {
+        if (run.skipped[r].count == 0)
+            continue;
+        QStringList numbers;
+        for (std::int64_t n : run.skipped[r].lines)
+            numbers << QString::number(n);
+        parts << QLatin1String(Reasons[r]) + QStringLiteral(": ") + numbers.join(QStringLiteral(", "));
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+class AllFormsLayout : public ProgramFixture {
+protected:
+    ConversionRun convert(const QByteArray& source) {
+        ConversionRun run;
+        run.run(writeFile(QStringLiteral("source.txt"), source), ConversionRun::Reading::AllForms);
+        return run;
+    }
+
+    // Every declaration of the store in table and ID order, with the text
+    // that Copy puts on the clipboard.
+    QString stored() {
+        const Lookup::TableNameList tables = Lookup::standardTableNames();
+        QString out;
+        gJet.Connect();
+        for (int category = 0; category < 3; ++category) {
+            auto rs = gJet.GetRecordset(
+                QStringLiteral("SELECT DISTINCT ID, Name FROM %1 ORDER BY ID").arg(tables[category]), 4);
+            std::vector<std::pair<std::int32_t, QString>> names;
+            for (; !rs->Eof(); rs->MoveNext())
+                names.emplace_back(rs->Fields(0).toInt(), rs->Fields(1).toString());
+            rs->Close();
+            for (const auto& [id, name] : names)
+                out += QStringLiteral("[%1 %2]\n").arg(tables[category], name) +
+                       Lookup::definitionText(tables, ClipKey::make(id, category))
+                           .replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        }
+        gJet.Disconnect();
+        return out;
+    }
+};
+
+class AllFormsLayouts : public AllFormsLayout, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(AllFormsLayouts, StoreEveryDeclarationWholeAndBalanced) {
+    const LayoutCase& c = GetParam();
+    const ConversionRun run = convert(QByteArray(c.source));
+    ASSERT_TRUE(run.Converted);
+    EXPECT_EQ(stored().toStdString(), std::string(c.expected));
+    EXPECT_EQ(skippedText(run).toStdString(), std::string(c.skipped));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, AllFormsLayouts, ::testing::ValuesIn(Cases));
+
+// Groups nested beyond the limit are read past line by line, and what is
+// read has copies of a bounded size, however deep the file goes.
+TEST_F(AllFormsLayout, DeepNestingIsReadPastWithoutRecursion) {
+    QByteArray source;
+    const int depth = 70;
+    for (int i = 1; i <= depth; ++i)
+        source += "#If L" + QByteArray::number(i) + " Then\nConst C" + QByteArray::number(i) + " = 1\n";
+    for (int i = 1; i <= depth; ++i)
+        source += "#End If\n";
+    source += "Const AFTER = 1\n";
+    const ConversionRun run = convert(source);
+    ASSERT_TRUE(run.Converted);
+    EXPECT_EQ(run.IdCounters[1], 65); // C1 to C64 and AFTER
+    // From the 65th "#If" (line 129) to the "#End If" that closes it.
+    const auto& deep = run.skipped[ConversionRun::TooDeep];
+    EXPECT_EQ(deep.count, 2 * (depth - 64) + (depth - 64));
+    ASSERT_FALSE(deep.lines.empty());
+    EXPECT_EQ(deep.lines.front(), 129);
+    const QString all = stored();
+    EXPECT_TRUE(all.contains(QStringLiteral("[Const C64]\n#If L1 Then\n"))) << all.left(300).toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("C65")));
+    EXPECT_TRUE(all.contains(QStringLiteral("[Const AFTER]\nConst AFTER = 1\n")));
+
+    // Tens of thousands of levels: no stack grows with them, and a thousand
+    // constants in a thousand levels stay a small store.
+    QByteArray deepest;
+    for (int i = 0; i < 35000; ++i)
+        deepest += "#If A Then\n";
+    deepest += "Const INSIDE = 1\n";
+    for (int i = 0; i < 35000; ++i)
+        deepest += "#End If\n";
+    deepest += "Const OUTSIDE = 2\n";
+    const ConversionRun far = convert(deepest);
+    ASSERT_TRUE(far.Converted);
+    EXPECT_EQ(far.IdCounters[1], 1);
+    EXPECT_EQ(far.skipped[ConversionRun::TooDeep].count, 2 * (35000 - 64) + 1);
+
+    QByteArray thousand;
+    for (int i = 0; i < 1000; ++i)
+        thousand += "#If A Then\nConst K" + QByteArray::number(i) + " = 1\n";
+    for (int i = 0; i < 1000; ++i)
+        thousand += "#End If\n";
+    const ConversionRun wide = convert(thousand);
+    ASSERT_TRUE(wide.Converted);
+    EXPECT_EQ(wide.IdCounters[1], 64);
+    EXPECT_LT(wide.recordCounts[1], 2000);
+}
