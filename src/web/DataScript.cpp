@@ -12,6 +12,22 @@ QByteArray call(const char* function, const QByteArray& arguments) {
     return QByteArray(function) + '(' + arguments + ");\n";
 }
 
+// JSON handed to JSON.parse as a string literal rather than written as an
+// object literal: a browser parses tens of thousands of records several
+// times faster that way.
+QByteArray parsed(const QByteArray& json) {
+    QByteArray literal;
+    literal.reserve(json.size() + json.size() / 8 + 16);
+    literal += "JSON.parse('";
+    for (char c : json) {
+        if (c == '\\' || c == '\'')
+            literal += '\\';
+        literal += c;
+    }
+    literal += "')";
+    return literal;
+}
+
 } // namespace
 
 namespace DataScript {
@@ -39,7 +55,7 @@ QByteArray category(int category, const std::vector<SiteData::Declaration>& decl
     QJsonArray texts;
     QJsonObject keys;
     QJsonObject textKeys;
-    QJsonObject scopes;
+    QJsonArray scopes;
     QJsonObject uses;
     QJsonObject sameAs;
     const bool isType = category == 2;
@@ -53,9 +69,7 @@ QByteArray category(int category, const std::vector<SiteData::Declaration>& decl
             keys.insert(at, d.foldedName);
         if (!pageRebuildsKey(searchTextOf(d.text, isType), d.foldedText))
             textKeys.insert(at, d.foldedText);
-        const QJsonArray edits = ScopeEdits::of(d.text);
-        if (!edits.isEmpty())
-            scopes.insert(at, edits);
+        scopes.append(ScopeEdits::of(d.text));
         if (!d.uses.empty()) {
             QJsonArray refs;
             for (const SiteData::Reference& r : d.uses) {
@@ -71,8 +85,8 @@ QByteArray category(int category, const std::vector<SiteData::Declaration>& decl
                            {QStringLiteral("texts"), texts},       {QStringLiteral("keys"), keys},
                            {QStringLiteral("textKeys"), textKeys}, {QStringLiteral("scopes"), scopes},
                            {QStringLiteral("uses"), uses},         {QStringLiteral("sameAs"), sameAs}};
-    return call("vorquelData.category",
-                QByteArray::number(category) + ", " + QJsonDocument(data).toJson(QJsonDocument::Compact));
+    return call("vorquelData.category", QByteArray::number(category) + ", " +
+                                            parsed(QJsonDocument(data).toJson(QJsonDocument::Compact)));
 }
 
 QByteArray caseFolding() {
@@ -87,7 +101,7 @@ QByteArray caseFolding() {
             pairs.append(folded);
         }
     }
-    return call("vorquelData.caseFolding", QJsonDocument(pairs).toJson(QJsonDocument::Compact));
+    return call("vorquelData.caseFolding", parsed(QJsonDocument(pairs).toJson(QJsonDocument::Compact)));
 }
 
 } // namespace DataScript

@@ -9,7 +9,6 @@ const os = require("node:os");
 const path = require("node:path");
 const puppeteer = require("puppeteer-core");
 
-const cliPath = process.env.VORQUEL_CLI;
 const chromiumPath = process.env.VORQUEL_CHROMIUM || "/usr/bin/chromium";
 const fixtures = path.join(__dirname, "data");
 const CategoryWords = ["functions", "constants", "types"];
@@ -25,7 +24,7 @@ process.on("exit", () => {
 });
 
 function cli(args) {
-    const r = spawnSync(cliPath, args, { encoding: "utf8", env: { ...process.env, LC_ALL: "C.UTF-8" } });
+    const r = spawnSync(process.env.VORQUEL_CLI, args, { encoding: "utf8", env: { ...process.env, LC_ALL: "C.UTF-8" } });
     return { status: r.status, stdout: r.stdout, stderr: r.stderr };
 }
 

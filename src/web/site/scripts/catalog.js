@@ -45,7 +45,8 @@ Vorquel.catalog = (function () {
         return categories[categoryOf(r)].data.ids[indexOf(r)];
     }
     function scopeEdits(r) {
-        return categories[categoryOf(r)].data.scopes[indexOf(r)] || null;
+        const edits = categories[categoryOf(r)].data.scopes[indexOf(r)];
+        return edits && edits.length > 0 ? edits : null;
     }
     function uses(r) {
         const list = categories[categoryOf(r)].data.uses[indexOf(r)];

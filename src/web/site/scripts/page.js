@@ -239,6 +239,10 @@
         if (dropped > 0) note(dropped + " 件のクリップは、宣言がデータにないため外しました");
         if (!openHash()) showListing();
         document.body.dataset.ready = "true";
+        // What the benchmark reads as the moment the page answers.
+        performance.mark("vorquel-ready");
+        // The name keys, ready before the first keystroke needs them.
+        setTimeout(() => [0, 1, 2].forEach((c) => catalog.keys(c)), 0);
     }
 
     V.page = {
