@@ -121,6 +121,7 @@
             return;
         }
         state.finding = true;
+        for (const b of $("letters").children) b.setAttribute("aria-pressed", "false");
         state.view = V.finder.find(query, Number($("find-category").value), $("in-text").checked);
         names.setCount(state.view.length, false);
         $("match-count").textContent = state.view.length + " 件";
