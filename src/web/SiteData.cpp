@@ -33,29 +33,24 @@ Categories read(const Lookup::TableNameList& tables) {
     // (lowest ID), as in the window's copy.
     std::vector<Declaration>& types = categories[Lookup::Types];
     QHash<QString, int> typeByName;
-    for (int i = 0; i < static_cast<int>(types.size()); ++i) {
-        const QString key = types[static_cast<std::size_t>(i)].name.toCaseFolded();
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        const QString key = types[i].name.toCaseFolded();
         const auto it = typeByName.find(key);
-        if (it == typeByName.end() ||
-            types[static_cast<std::size_t>(*it)].id > types[static_cast<std::size_t>(i)].id)
-            typeByName.insert(key, i);
+        if (it == typeByName.end() || types[static_cast<std::size_t>(*it)].id > types[i].id)
+            typeByName.insert(key, static_cast<int>(i));
     }
-    for (int i = 0; i < static_cast<int>(types.size()); ++i)
-        types[static_cast<std::size_t>(i)].sameAs =
-            typeByName.value(types[static_cast<std::size_t>(i)].name.toCaseFolded());
-    for (int category : {Lookup::Functions, Lookup::Types}) {
-        for (Declaration& d : categories[static_cast<std::size_t>(category)]) {
-            for (const QString& name : TypeDependencies::namedTypes(d.text)) {
-                const auto it = typeByName.find(name.toCaseFolded());
-                if (it != typeByName.end())
+    for (std::size_t c = 0; c < categories.size(); ++c) {
+        std::vector<Declaration>& list = categories[c];
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            Declaration& d = list[i];
+            d.sameAs = c == Lookup::Types ? typeByName.value(d.name.toCaseFolded()) : static_cast<int>(i);
+            // A constant's copy brings nothing with it.
+            if (c == Lookup::Constants)
+                continue;
+            for (const QString& name : TypeDependencies::namedTypes(d.text))
+                if (const auto it = typeByName.find(name.toCaseFolded()); it != typeByName.end())
                     d.uses.push_back({Lookup::Types, *it});
-            }
         }
-    }
-    for (int category : {Lookup::Functions, Lookup::Constants}) {
-        auto& list = categories[static_cast<std::size_t>(category)];
-        for (int i = 0; i < static_cast<int>(list.size()); ++i)
-            list[static_cast<std::size_t>(i)].sameAs = i;
     }
     return categories;
 }

@@ -107,6 +107,12 @@ const Copies = [
         withTypes: true,
     },
     {
+        names: ["GetTickCount", "INDENTED_ONE"],
+        picks: ["#関数/GetTickCount", "#定数/INDENTED_ONE"],
+        scope: "private",
+        withTypes: false,
+    },
+    {
         names: ["WINDOWPLACEMENT", "RECT"],
         picks: ["#型/WINDOWPLACEMENT", "#型/RECT"],
         scope: "public",
@@ -125,7 +131,7 @@ function shown(store, c) {
 describe("vorquel-cli web", () => {
     it("writes into a new, an empty or its own folder and refuses any other", () => {
         const built = t.buildSite(fixture, true);
-        assert.match(built.output, /index\.html\n13 functions, 5 constants, 6 types\n$/);
+        assert.match(built.output, /index\.html\n14 functions, 6 constants, 6 types\n$/);
         assert.ok(built.output.startsWith(built.index));
         // Its own folder again.
         assert.equal(t.cli(["web", built.site, "--store", built.store]).status, 0);
