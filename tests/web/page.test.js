@@ -243,6 +243,21 @@ describe("the page built from a fixture store", () => {
         await page.keyboard.press("Enter");
         await page.waitForFunction(() => document.getElementById("note").textContent.includes("ｺﾋﾟｰしました"));
         assert.equal(await clipboardText(page), "Public Const WM_CLOSE = &H10\r\n");
+
+        // Browsing: the letters are one Tab stop, a typed letter picks its
+        // button, the name list takes the arrows.
+        for (let i = 0; i < 80 && !(await page.evaluate(() => Boolean(document.activeElement.closest("#letters")))); i++)
+            await page.keyboard.press("Tab");
+        await page.keyboard.press("w");
+        await page.keyboard.press("Enter");
+        await page.keyboard.press("Tab");
+        assert.equal(await page.evaluate(() => document.activeElement.id), "names");
+        await page.keyboard.press("ArrowDown");
+        await page.keyboard.press("Enter");
+        assert.deepEqual(await page.evaluate(() => Vorquel.page.clips().map((r) => Vorquel.catalog.name(r))), [
+            "WM_CLOSE",
+            "WalkNodes",
+        ]);
     });
 
     it("gives its controls roles and names", async () => {

@@ -109,7 +109,12 @@
     function showListing() {
         state.finding = false;
         state.view = catalog.byLetter(state.category, state.letter);
-        for (const b of $("letters").children) b.setAttribute("aria-pressed", b.dataset.letter === state.letter ? "true" : "false");
+        for (const b of $("letters").children) {
+            const pressed = b.dataset.letter === state.letter;
+            b.setAttribute("aria-pressed", pressed ? "true" : "false");
+            // One stop for the whole row on Tab; arrows move along it.
+            b.tabIndex = pressed ? 0 : -1;
+        }
         names.setCount(state.view.length, false);
         $("match-count").textContent = "";
     }
@@ -175,6 +180,21 @@
             });
             $("letters").appendChild(b);
         }
+        $("letters").addEventListener("keydown", (e) => {
+            const buttons = Array.from($("letters").children);
+            const at = buttons.indexOf(document.activeElement);
+            const step = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[e.key];
+            let next = -1;
+            if (step) next = (at + step + buttons.length) % buttons.length;
+            else if (e.key === "Home") next = 0;
+            else if (e.key === "End") next = buttons.length - 1;
+            else if (e.key.length === 1 && /[a-z]/i.test(e.key) && !e.ctrlKey && !e.altKey && !e.metaKey)
+                next = e.key.toUpperCase().charCodeAt(0) - 65;
+            if (next < 0 || at < 0) return;
+            buttons.forEach((b, i) => (b.tabIndex = i === next ? 0 : -1));
+            buttons[next].focus();
+            e.preventDefault();
+        });
     }
 
     function wire() {
