@@ -91,8 +91,10 @@ if [ -r /usr/share/bash-completion/bash_completion ]; then
         got="$(complete_words "$typed")"
         [ "$got" = "$expected" ] || fail "completion of '$typed': got '$got', expected '$expected'"
     done <<'CASES'
-vorquel-cli |--help --version convert list show where
+vorquel-cli |--help --version convert list show web where
 vorquel-cli s|show
+vorquel-cli w|web where
+vorquel-cli web --|--help --store
 vorquel-cli --v|--version
 vorquel-cli list |constants functions types
 vorquel-cli list t|types
