@@ -7,10 +7,10 @@
 // memory printed is that of the measured work alone.
 #include "DeclarationGenerator.h"
 
-#include "app/Globals.h"
 #include "convert/ConversionRun.h"
 #include "platform/Application.h"
 #include "store/Database.h"
+#include "store/ProgramStore.h"
 #include "store/Schema.h"
 
 #include <QCoreApplication>

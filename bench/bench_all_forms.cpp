@@ -6,9 +6,9 @@
 //
 // Usage: bench_all_forms [SOURCE] [ROUNDS]; SOURCE defaults to the shared
 // declaration file.
-#include "app/Globals.h"
 #include "convert/ConversionRun.h"
 #include "platform/Application.h"
+#include "store/ProgramStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

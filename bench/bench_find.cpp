@@ -8,13 +8,13 @@
 //   QT_QPA_PLATFORM=offscreen bench_find [DECLARATION-FILE]
 #include "DeclarationGenerator.h"
 
-#include "app/Globals.h"
-#include "browser/ClipKey.h"
-#include "browser/Lookup.h"
 #include "convert/ConversionRun.h"
-#include "copytext/CopyOptions.h"
-#include "find/StoreNames.h"
 #include "find/frmFind.h"
+#include "lookup/ClipKey.h"
+#include "lookup/CopyOptions.h"
+#include "lookup/Lookup.h"
+#include "lookup/StoreNames.h"
+#include "store/ProgramStore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,11 +4,11 @@
 //   bench_lookup [SCALE]
 #include "DeclarationGenerator.h"
 
-#include "app/Globals.h"
-#include "browser/ClipKey.h"
-#include "browser/ClipList.h"
-#include "browser/Lookup.h"
 #include "convert/ConversionRun.h"
+#include "lookup/ClipKey.h"
+#include "lookup/ClipList.h"
+#include "lookup/Lookup.h"
+#include "store/ProgramStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

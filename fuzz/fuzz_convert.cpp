@@ -1,11 +1,11 @@
 // Feeds arbitrary bytes to the conversion as a declaration file and checks
 // what must hold whatever the input: the run ends, and every stored record
 // fits the store's fields.
-#include "app/Globals.h"
 #include "convert/ConversionRun.h"
 #include "platform/Application.h"
 #include "platform/MessagePresenter.h"
 #include "platform/ProgramEnd.h"
+#include "store/ProgramStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,9 +10,13 @@ chmod 700 "$XDG_RUNTIME_DIR"
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 bash "$ROOT/scripts/format.sh" --check
+bash "$ROOT/scripts/check-layers.sh"
 
 configure_and_build "$BUILD" -DCMAKE_BUILD_TYPE=Debug
 (cd "$BUILD" && ctest --output-on-failure -j "$JOBS")
 
-configure_and_build "$BUILD-asan" -DCMAKE_BUILD_TYPE=Debug -DVORQUEL_SANITIZE=ON -DVORQUEL_BENCH=OFF
+# The declaration file comes from the first build: its generator is a host tool
+# built without the sanitizers in either build, so its tests ran there already.
+configure_and_build "$BUILD-asan" -DCMAKE_BUILD_TYPE=Debug -DVORQUEL_SANITIZE=ON -DVORQUEL_BENCH=OFF \
+    -DVORQUEL_DECLARATIONS_FROM="$BUILD/share/vorquel/declarations.txt"
 (cd "$BUILD-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$JOBS")

@@ -1,13 +1,13 @@
 #include "app/Main.h"
 
-#include "app/Globals.h"
-#include "platform/InstanceLink.h"
-#include "platform/LastActiveWindow.h"
 #include "browser/frmVorquel.h"
+#include "look/LastActiveWindow.h"
+#include "messages/StringTable.h"
 #include "platform/Application.h"
+#include "platform/InstanceLink.h"
 #include "platform/ProgramEnd.h"
-#include "resources/StringTable.h"
 #include "screens/frmStartUp.h"
+#include "store/ProgramStore.h"
 #include "store/StoreLocation.h"
 #include "winutil/CWindow.h"
 

@@ -1,13 +1,13 @@
 #include "app/Main.h"
 #include "app/ProgramApplication.h"
 #include "app/WindowCommandLine.h"
+#include "look/DesktopLook.h"
+#include "look/LastActiveWindow.h"
+#include "look/QtMessagePresenter.h"
+#include "look/QtMousePointer.h"
 #include "platform/AppError.h"
-#include "platform/DesktopLook.h"
-#include "platform/LastActiveWindow.h"
 #include "platform/MessagePresenter.h"
 #include "platform/ProgramEnd.h"
-#include "platform/QtMessagePresenter.h"
-#include "platform/QtMousePointer.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/ClipList.h"
+#include "lookup/ClipList.h"
 
 #include <QString>
 

@@ -1,45 +1,32 @@
 #include "browser/frmVorquel.h"
 
-#include "app/Globals.h"
-#include "app/ReportThenEnd.h"
-#include "browser/ClipKey.h"
-#include "browser/ClipLabels.h"
-#include "browser/ClipboardCopy.h"
-#include "convert/AllFormsSetting.h"
-#include "convert/frmConvert.h"
-#include "copytext/CopyOptionsMenu.h"
-#include "find/PreviewTips.h"
-#include "find/frmFind.h"
-#include "platform/AccessibleNames.h"
+#include "look/AccessibleNames.h"
+#include "look/Fonts.h"
+#include "look/Screen.h"
+#include "look/WholeRows.h"
+#include "lookup/ClipLabels.h"
+#include "messages/CMsg.h"
+#include "messages/ReportThenEnd.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
-#include "platform/Fonts.h"
 #include "platform/MousePointer.h"
 #include "platform/ProgramEnd.h"
-#include "platform/Screen.h"
-#include "platform/WholeRows.h"
 #include "resources/Icons.h"
 #include "screens/frmAdvice.h"
 #include "screens/frmStartUp.h"
+#include "store/ProgramStore.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QGuiApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QShortcut>
 
 namespace {
-
-constexpr int FirstLetter = 65; // "A"
-constexpr int LastLetter = 90;  // "Z"
 
 // Client area and controls are laid out in twips, as the window was drawn.
 constexpr int ClientWidth = 6525;
@@ -81,41 +68,6 @@ frmVorquel::frmVorquel() {
 }
 
 frmVorquel::~frmVorquel() = default;
-
-bool frmVorquel::checkStoreUnchanged() {
-    return storeUnchanged(true);
-}
-
-bool frmVorquel::storeUnchanged(bool relist) {
-    const StoreWatch::Change change = m_store.check(gMdbPath);
-    if (change == StoreWatch::Change::None)
-        return true;
-    // The clip keys hold IDs of the old store; in the new one the same IDs
-    // name other declarations, or none.
-    clearClips();
-    if (change == StoreWatch::Change::Removed) {
-        // Nothing shown may be picked from a store that is gone; the next
-        // letter finds no store and offers the converter.
-        m_lst0010->clear();
-        m_names.clear();
-        m_lbl0010->clear();
-    }
-    gMsg.Information(StoreWatch::message(change));
-    if (change == StoreWatch::Change::Replaced && relist) {
-        MousePointer::set(MousePointer::Hourglass);
-        m_lbl0010->clear();
-        ListNames(m_letter);
-        MousePointer::set(MousePointer::Default);
-    }
-    Q_EMIT storeReplaced();
-    return false;
-}
-
-void frmVorquel::storeRebuiltHere() {
-    clearClips();
-    m_store.remember(gMdbPath);
-    Q_EMIT storeReplaced();
-}
 
 frmVorquel& frmVorquel::instance() {
     // Never destroyed: the program ends at once, without tearing windows down.
@@ -199,56 +151,6 @@ void frmVorquel::buildControls() {
     }
 }
 
-void frmVorquel::buildMenus() {
-    const auto item = [this](QMenu* menu, const QString& name, int index, const QString& caption) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(QStringLiteral("%1_%2").arg(name).arg(index));
-        return action;
-    };
-
-    QMenu* file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    m_mnuFileItem[0] = item(file, QStringLiteral("mnuFileItem"), 0, QStringLiteral("ｺﾝﾊﾞｰﾀ(&V)..."));
-    m_mnuAllForms = file->addAction(QStringLiteral("すべての書式を読む(&A)"));
-    m_mnuAllForms->setObjectName(QStringLiteral("mnuAllForms"));
-    m_mnuAllForms->setCheckable(true);
-    m_mnuAllForms->setChecked(AllFormsSetting::enabled());
-    m_mnuFileItem[1] = file->addSeparator();
-    m_mnuFileItem[1]->setObjectName(QStringLiteral("mnuFileItem_1"));
-    m_mnuFileItem[2] = item(file, QStringLiteral("mnuFileItem"), 2, QStringLiteral("終了(&X)"));
-
-    QMenu* def = menuBar()->addMenu(QStringLiteral("定義(&D)"));
-    def->setObjectName(QStringLiteral("mnuDef"));
-    const QString categories[] = {QStringLiteral("関数"), QStringLiteral("定数"), QStringLiteral("型")};
-    for (int i = 0; i < 3; ++i) {
-        m_mnuDefItem[i] = item(def, QStringLiteral("mnuDefItem"), i, categories[i]);
-        m_mnuDefItem[i]->setCheckable(true);
-        m_mnuDefItem[i]->setChecked(i == m_defNo);
-    }
-    def->addSeparator();
-    m_mnuFind = def->addAction(QStringLiteral("検索(&F)..."));
-    m_mnuFind->setObjectName(QStringLiteral("mnuDefFind"));
-    def->addSeparator();
-    m_copyOptions = new CopyOptionsMenu(def, this);
-    // The window's shortcut, not the item's: menu items carry no shortcut keys.
-    auto* findKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
-    connect(findKey, &QShortcut::activated, this, &frmVorquel::openFind);
-    connect(m_mnuFind, &QAction::triggered, this, &frmVorquel::openFind);
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    m_mnuHelpItem[0] = item(help, QStringLiteral("mnuHelpItem"), 0, QStringLiteral("ﾜﾝﾎﾟｲﾝﾄ(&P)..."));
-    m_mnuHelpItem[1] = item(help, QStringLiteral("mnuHelpItem"), 1, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
-
-    for (int i : {0, 2})
-        connect(m_mnuFileItem[i], &QAction::triggered, this, [this, i] { mnuFileItem_Click(i); });
-    connect(m_mnuAllForms, &QAction::triggered, this, &frmVorquel::mnuAllForms_Click);
-    for (int i = 0; i < 3; ++i)
-        connect(m_mnuDefItem[i], &QAction::triggered, this, [this, i] { mnuDefItem_Click(i); });
-    for (int i = 0; i < 2; ++i)
-        connect(m_mnuHelpItem[i], &QAction::triggered, this, [this, i] { mnuHelpItem_Click(i); });
-}
-
 void frmVorquel::chainTabOrder() {
     QWidget* previous = nullptr;
     const auto next = [&previous](QWidget* w) {
@@ -278,14 +180,6 @@ void frmVorquel::OpenScreen() {
     });
 }
 
-void frmVorquel::mnuDefItem_Click(int index) {
-    m_mnuDefItem[m_defNo]->setChecked(false);
-    m_mnuDefItem[index]->setChecked(true);
-    m_defNo = index;
-    m_cmd0010[FirstLetter]->setFocus();
-    m_cmd0010[FirstLetter]->click();
-}
-
 void frmVorquel::cmd0010_Click(int code) {
     // The letter is listed below in any case, so a change needs no relisting.
     storeUnchanged(false);
@@ -305,38 +199,6 @@ void frmVorquel::cmd0010_Click(int code) {
     m_lbl0010->clear();
     ListNames(static_cast<std::int16_t>(code));
     MousePointer::set(MousePointer::Default);
-}
-
-void frmVorquel::mnuFileItem_Click(int index) {
-    if (index == 0) {
-        // The converter deletes the store file, which must not be held open.
-        gJet.Disconnect();
-        // The converter dialog belongs to the active window. Right after the
-        // tips dialog of start-up that may still be the tips dialog, already
-        // on its way out and about to take its children with it; the window
-        // system tells us of the change only later.
-        QApplication::setActiveWindow(this);
-        if (frmConvert::Convert()) {
-            storeRebuiltHere();
-            mnuDefItem_Click(0);
-        }
-    } else if (index == 2) {
-        close();
-    }
-}
-
-void frmVorquel::mnuAllForms_Click(bool checked) {
-    AllFormsSetting::setEnabled(checked);
-    // The store was read the other way; it changes only when converted again.
-    if (checked && gMsg.Question(AllFormsSetting::convertAgainQuestion()) == 1)
-        mnuFileItem_Click(0);
-}
-
-void frmVorquel::mnuHelpItem_Click(int index) {
-    if (index == 0)
-        frmAdvice::instance().OpenScreen(false);
-    else
-        frmStartUp::instance().OpenScreen(false);
 }
 
 void frmVorquel::cmd0020_Click(int index) {
@@ -414,25 +276,6 @@ void frmVorquel::clearClips() {
     m_lst0020->clear();
 }
 
-void frmVorquel::copyClips() {
-    if (!storeUnchanged(true))
-        return;
-    // The store may still be replaced while the text is read; such a text
-    // mixes two stores and never reaches the clipboard.
-    bool replacedWhileReading = false;
-    m_clips.CopyDefinitions(
-        TableNames,
-        [this, &replacedWhileReading](const QString& text) {
-            if (m_store.unchanged(gMdbPath))
-                ClipboardCopy::putText(text);
-            else
-                replacedWhileReading = true;
-        },
-        m_copyOptions->options());
-    if (replacedWhileReading)
-        storeUnchanged(true);
-}
-
 void frmVorquel::ListNames(std::int16_t code) {
     m_letter = code;
     m_lst0010->clear();
@@ -442,19 +285,6 @@ void frmVorquel::ListNames(std::int16_t code) {
         m_lst0010->addItem(entry.text);
     if (!m_names.empty())
         m_lst0010->setCurrentRow(0);
-}
-
-void frmVorquel::openFind() {
-    if (!m_find) {
-        m_find = new frmFind(this, frmFind::Hooks{TableNames, [this] { return checkStoreUnchanged(); },
-                                                  [this](const ListEntry& e) { addClip(e); },
-                                                  [this] {
-                                                      return m_copyOptions->options();
-                                                  }});
-        connect(this, &frmVorquel::storeReplaced, m_find, &frmFind::reload);
-        connect(m_copyOptions, &CopyOptionsMenu::changed, m_find, &frmFind::search);
-    }
-    m_find->OpenScreen();
 }
 
 void frmVorquel::addClip(const ListEntry& entry) {
@@ -467,29 +297,6 @@ void frmVorquel::relabelClips() {
     const QStringList labels = ClipLabels::labels(m_clips.entries());
     for (int row = 0; row < m_lst0020->count() && row < labels.size(); ++row)
         m_lst0020->item(row)->setText(labels[row]);
-}
-
-void frmVorquel::installPreviews() {
-    const auto hooks = [this](auto declarationAt) {
-        return PreviewTips::Hooks{declarationAt, [this] { return checkStoreUnchanged(); },
-                                  [this] { return m_copyOptions->options(); },
-                                  [this] {
-                                      return TableNames;
-                                  }};
-    };
-    new PreviewTips(m_lst0010, hooks([this](int row) -> std::optional<PreviewTips::Declaration> {
-                        if (row < 0 || static_cast<std::size_t>(row) >= m_names.size())
-                            return std::nullopt;
-                        const ListEntry& e = m_names[static_cast<std::size_t>(row)];
-                        return PreviewTips::Declaration{e.text, e.itemData, m_defNo};
-                    }));
-    new PreviewTips(
-        m_lst0020, hooks([this](int row) -> std::optional<PreviewTips::Declaration> {
-            if (row < 0 || row >= m_clips.count())
-                return std::nullopt;
-            const ListEntry& e = m_clips.entries()[static_cast<std::size_t>(row)];
-            return PreviewTips::Declaration{e.text, ClipKey::id(e.itemData), ClipKey::category(e.itemData)};
-        }));
 }
 
 bool frmVorquel::confirmClose(bool sessionEnds) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "browser/ClipList.h"
-#include "browser/ListEntry.h"
-#include "browser/Lookup.h"
-#include "browser/StoreWatch.h"
+#include "lookup/ClipList.h"
+#include "lookup/ListEntry.h"
+#include "lookup/Lookup.h"
+#include "lookup/StoreWatch.h"
 #include "winutil/CWindow.h"
 
 #include <QMainWindow>
@@ -67,6 +67,10 @@ private Q_SLOTS:
     void sessionEnding();
 
 private:
+    // The letter buttons' character codes, "A" to "Z".
+    static constexpr int FirstLetter = 65;
+    static constexpr int LastLetter = 90;
+
     void buildControls();
     void buildMenus();
     void chainTabOrder();

@@ -1,8 +1,8 @@
 #include "cli/Commands.h"
 
-#include "app/Globals.h"
 #include "cli/CliSupport.h"
 #include "convert/ConversionRun.h"
+#include "store/ProgramStore.h"
 #include "store/StoreProbe.h"
 
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "cli/Commands.h"
 
-#include "app/Globals.h"
-#include "browser/Lookup.h"
 #include "cli/CliSupport.h"
+#include "lookup/Lookup.h"
 #include "platform/AppError.h"
+#include "store/ProgramStore.h"
 #include "store/StoreProbe.h"
 
 namespace Cli {

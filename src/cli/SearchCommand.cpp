@@ -1,11 +1,11 @@
 #include "cli/Commands.h"
 
-#include "app/Globals.h"
-#include "browser/Lookup.h"
 #include "cli/CliSupport.h"
 #include "cli/TerminalText.h"
-#include "find/StoreNames.h"
+#include "lookup/Lookup.h"
+#include "lookup/StoreNames.h"
 #include "platform/AppError.h"
+#include "store/ProgramStore.h"
 
 namespace Cli {
 

@@ -1,11 +1,11 @@
 #include "cli/Commands.h"
 
-#include "app/Globals.h"
-#include "browser/ClipList.h"
-#include "browser/Lookup.h"
-#include "copytext/CopyOptions.h"
 #include "cli/CliSupport.h"
+#include "lookup/ClipList.h"
+#include "lookup/CopyOptions.h"
+#include "lookup/Lookup.h"
 #include "platform/AppError.h"
+#include "store/ProgramStore.h"
 
 #include <vector>
 

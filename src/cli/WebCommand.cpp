@@ -1,7 +1,7 @@
 #include "cli/Commands.h"
 
-#include "app/Globals.h"
-#include "browser/Lookup.h"
+#include "store/ProgramStore.h"
+#include "lookup/Lookup.h"
 #include "cli/CliSupport.h"
 #include "platform/AppError.h"
 #include "web/SiteData.h"

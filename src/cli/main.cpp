@@ -1,7 +1,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "messages/StringTable.h"
 #include "platform/Application.h"
-#include "resources/StringTable.h"
 
 #include <QCoreApplication>
 

@@ -1,13 +1,14 @@
 #include "convert/ConversionRun.h"
 
-#include "app/Globals.h"
-#include "app/ReportThenEnd.h"
 #include "convert/AllFormsReading.h"
 #include "convert/AllFormsSetting.h"
 #include "convert/SourceReader.h"
+#include "messages/CMsg.h"
+#include "messages/ReportThenEnd.h"
 #include "platform/Application.h"
 #include "platform/MessagePresenter.h"
 #include "platform/MousePointer.h"
+#include "store/ProgramStore.h"
 #include "store/StopPoint.h"
 
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "find/NameMatcher.h"
+#include "lookup/NameMatcher.h"
 
 #include <QAbstractTableModel>
 

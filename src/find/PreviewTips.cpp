@@ -1,7 +1,7 @@
 #include "find/PreviewTips.h"
 
-#include "app/ReportThenEnd.h"
-#include "find/PreviewText.h"
+#include "lookup/PreviewText.h"
+#include "messages/ReportThenEnd.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>

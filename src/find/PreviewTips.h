@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browser/Lookup.h"
-#include "copytext/CopyOptions.h"
+#include "lookup/CopyOptions.h"
+#include "lookup/Lookup.h"
 
 #include <QObject>
 

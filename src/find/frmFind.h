@@ -1,9 +1,9 @@
 #pragma once
 
-#include "browser/ListEntry.h"
-#include "browser/Lookup.h"
-#include "copytext/CopyOptions.h"
-#include "find/NameMatcher.h"
+#include "lookup/CopyOptions.h"
+#include "lookup/ListEntry.h"
+#include "lookup/Lookup.h"
+#include "lookup/NameMatcher.h"
 
 #include <QDialog>
 

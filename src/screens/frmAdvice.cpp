@@ -1,19 +1,19 @@
 #include "screens/frmAdvice.h"
 
-#include "app/ReportThenEnd.h"
-#include "platform/AccessibleNames.h"
+#include "look/AccessibleNames.h"
+#include "look/Canvas.h"
+#include "look/Fonts.h"
+#include "look/KanaLabel.h"
+#include "look/Screen.h"
+#include "messages/ReportThenEnd.h"
+#include "messages/StringTable.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
-#include "platform/Canvas.h"
 #include "platform/Conversion.h"
-#include "platform/Fonts.h"
-#include "platform/KanaLabel.h"
 #include "platform/MousePointer.h"
 #include "platform/Random.h"
-#include "platform/Screen.h"
 #include "platform/UserSettings.h"
 #include "resources/Icons.h"
-#include "resources/StringTable.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

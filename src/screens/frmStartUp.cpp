@@ -1,11 +1,11 @@
 #include "screens/frmStartUp.h"
 
-#include "app/ReportThenEnd.h"
+#include "look/Screen.h"
+#include "messages/ReportThenEnd.h"
+#include "messages/StringTable.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
-#include "platform/Screen.h"
 #include "resources/Icons.h"
-#include "resources/StringTable.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Canvas.h"
+#include "look/Canvas.h"
 #include "winutil/CWindow.h"
 
 #include <QString>

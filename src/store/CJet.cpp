@@ -1,9 +1,9 @@
 #include "store/CJet.h"
 
-#include "app/Globals.h"
-#include "app/ReportThenEnd.h"
+#include "messages/ReportThenEnd.h"
 #include "platform/AppError.h"
 #include "store/FilePattern.h"
+#include "store/ProgramStore.h"
 #include "store/StoreLocation.h"
 
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
 #include "web/ScopeEdits.h"
 
-#include "copytext/ScopeRewrite.h"
+#include "lookup/ScopeRewrite.h"
 
 #include <QStringList>
 

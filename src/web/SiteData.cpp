@@ -1,9 +1,9 @@
 #include "web/SiteData.h"
 
-#include "app/Globals.h"
-#include "browser/ClipKey.h"
-#include "copytext/TypeDependencies.h"
-#include "find/StoreNames.h"
+#include "store/ProgramStore.h"
+#include "lookup/ClipKey.h"
+#include "lookup/TypeDependencies.h"
+#include "lookup/StoreNames.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/Lookup.h"
+#include "lookup/Lookup.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 #include "winutil/CWindow.h"
 
+#include "look/Canvas.h"
+#include "look/WindowFrame.h"
 #include "platform/AppError.h"
-#include "platform/Canvas.h"
-#include "platform/Conversion.h"
 #include "platform/Application.h"
+#include "platform/Conversion.h"
 #include "platform/InstanceLink.h"
-#include "platform/WindowFrame.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

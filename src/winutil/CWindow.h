@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Screen.h"
+#include "look/Screen.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,5 +1,5 @@
-#include "app/Globals.h"
-#include "app/ReportThenEnd.h"
+#include "messages/CMsg.h"
+#include "messages/ReportThenEnd.h"
 #include "platform/Application.h"
 #include "platform/ErrorState.h"
 #include "platform/MousePointer.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Globals.h"
-#include "browser/ListEntry.h"
 #include "convert/ConversionRun.h"
+#include "lookup/ListEntry.h"
+#include "store/ProgramStore.h"
 #include "support/TestSupport.h"
 
 #include <QByteArray>

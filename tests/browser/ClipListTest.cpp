@@ -1,8 +1,8 @@
 #include "BrowserFixture.h"
 
-#include "browser/ClipKey.h"
-#include "browser/ClipList.h"
-#include "browser/Lookup.h"
+#include "lookup/ClipKey.h"
+#include "lookup/ClipList.h"
+#include "lookup/Lookup.h"
 #include "platform/AppError.h"
 #include "platform/MousePointer.h"
 #include "platform/ProgramEnd.h"

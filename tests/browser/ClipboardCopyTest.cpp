@@ -1,8 +1,8 @@
 #include "BrowserFixture.h"
 
 #include "browser/ClipboardCopy.h"
-#include "browser/ClipList.h"
-#include "browser/Lookup.h"
+#include "lookup/ClipList.h"
+#include "lookup/Lookup.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 #include "BrowserFixture.h"
 
-#include "browser/ClipKey.h"
-#include "browser/ClipList.h"
-#include "browser/Lookup.h"
 #include "convert/LineRules.h"
 #include "convert/SourceReader.h"
+#include "lookup/ClipKey.h"
+#include "lookup/ClipList.h"
+#include "lookup/Lookup.h"
 #include "platform/AppError.h"
 
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // converted with --all-forms, the store compared row by row with the dump
 // kept beside it, and the copy text of the names that matter read back with
 // "show --crlf", exactly as the clipboard gets it.
-#include "app/Globals.h"
+#include "store/ProgramStore.h"
 #include "support/StoreDump.h"
 #include "support/TestSupport.h"
 

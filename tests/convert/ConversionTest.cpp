@@ -1,8 +1,8 @@
-#include "app/Globals.h"
 #include "convert/ConversionRun.h"
 #include "platform/MousePointer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/TextCodec.h"
+#include "store/ProgramStore.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -2,7 +2,6 @@
 // reading existed: stores built with it are in use, and a user who does not
 // turn the new reading on must get the same store from the same file. The
 // expected dumps were taken with the program as it was before that change.
-#include "app/Globals.h"
 #include "convert/ConversionRun.h"
 #include "support/StoreDump.h"
 #include "support/TestSupport.h"

@@ -1,13 +1,13 @@
-#include "convert/frmConvert.h"
 #include "convert/ShippedFile.h"
+#include "converter/frmConvert.h"
 
 #include "ModalDriver.h"
 #include "../winutil/GuiTestApp.h"
 #include "convert/AllFormsSetting.h"
-#include "app/Globals.h"
+#include "look/Screen.h"
 #include "platform/MousePointer.h"
 #include "platform/ProgramEnd.h"
-#include "platform/Screen.h"
+#include "store/ProgramStore.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

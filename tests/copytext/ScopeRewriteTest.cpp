@@ -1,4 +1,4 @@
-#include "copytext/ScopeRewrite.h"
+#include "lookup/ScopeRewrite.h"
 
 #include <gtest/gtest.h>
 

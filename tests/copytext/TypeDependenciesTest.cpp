@@ -1,9 +1,9 @@
 #include "../browser/BrowserFixture.h"
 
-#include "browser/ClipKey.h"
-#include "browser/ClipLabels.h"
-#include "copytext/CopyOptions.h"
-#include "copytext/TypeDependencies.h"
+#include "lookup/ClipKey.h"
+#include "lookup/ClipLabels.h"
+#include "lookup/CopyOptions.h"
+#include "lookup/TypeDependencies.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "../browser/BrowserFixture.h"
 
-#include "find/NameMatcher.h"
-#include "find/StoreNames.h"
+#include "lookup/NameMatcher.h"
+#include "lookup/StoreNames.h"
 
 #include <gtest/gtest.h>
 

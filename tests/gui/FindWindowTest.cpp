@@ -1,12 +1,12 @@
 #include "../winutil/GuiTestApp.h"
 #include "support/TestSupport.h"
 
-#include "app/Globals.h"
 #include "browser/frmVorquel.h"
 #include "convert/ConversionRun.h"
-#include "copytext/CopyOptions.h"
 #include "find/frmFind.h"
+#include "lookup/CopyOptions.h"
 #include "platform/UserSettings.h"
+#include "store/ProgramStore.h"
 
 #include <QAction>
 #include <QApplication>

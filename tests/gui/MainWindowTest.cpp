@@ -2,16 +2,16 @@
 #include "../converter/ModalDriver.h"
 #include "support/TestSupport.h"
 
-#include "app/Globals.h"
 #include "browser/frmVorquel.h"
 #include "convert/ConversionRun.h"
-#include "convert/frmConvert.h"
-#include "platform/EnterPressesButton.h"
+#include "converter/frmConvert.h"
+#include "look/EnterPressesButton.h"
+#include "look/WholeRows.h"
 #include "platform/ProgramEnd.h"
 #include "platform/UserSettings.h"
-#include "platform/WholeRows.h"
 #include "screens/frmAdvice.h"
 #include "screens/frmStartUp.h"
+#include "store/ProgramStore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
@@ -174,6 +175,10 @@ TEST_F(MainWindow, TheConverterFromTheFileMenuStartsAfreshOrChangesNothing) {
     EXPECT_EQ(checks(), (QList<bool>{true, false, false}));
     EXPECT_EQ(texts(names()), (QStringList{"AbortDoc", "AddAtom"}));
     EXPECT_EQ(clips()->count(), 0);
+    // A native child window of its own would take focus and painting away
+    // from Qt's handling of the main window's client area.
+    EXPECT_FALSE(m_form->centralWidget()->testAttribute(Qt::WA_NativeWindow));
+    EXPECT_FALSE(m_form->menuBar()->testAttribute(Qt::WA_NativeWindow));
 }
 
 TEST_F(MainWindow, TheAllFormsItemKeepsTheSettingAndOffersToConvertAgain) {

@@ -1,10 +1,10 @@
-#include "platform/InstanceLink.h"
 #include "app/Main.h"
-#include "platform/Application.h"
-#include "platform/LastActiveWindow.h"
-#include "winutil/CWindow.h"
+#include "look/LastActiveWindow.h"
 #include "platform/AppError.h"
+#include "platform/Application.h"
+#include "platform/InstanceLink.h"
 #include "support/TestSupport.h"
+#include "winutil/CWindow.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -2,12 +2,12 @@
 #include "../winutil/GuiTestApp.h"
 #include "support/TestSupport.h"
 
-#include "app/Globals.h"
 #include "browser/frmVorquel.h"
-#include "browser/StoreWatch.h"
 #include "convert/ConversionRun.h"
-#include "convert/frmConvert.h"
+#include "converter/frmConvert.h"
+#include "lookup/StoreWatch.h"
 #include "platform/UserSettings.h"
+#include "store/ProgramStore.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,6 +1,6 @@
-#include "platform/EnterPressesButton.h"
-#include "platform/MenuCheckStyle.h"
-#include "platform/QtTranslations.h"
+#include "look/EnterPressesButton.h"
+#include "look/MenuCheckStyle.h"
+#include "look/QtTranslations.h"
 
 #include <QAction>
 #include <QApplication>

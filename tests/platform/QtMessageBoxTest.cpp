@@ -1,9 +1,9 @@
-#include "app/Globals.h"
+#include "look/DialogOwner.h"
+#include "look/QtMessagePresenter.h"
+#include "look/QtMousePointer.h"
+#include "messages/CMsg.h"
 #include "platform/Application.h"
-#include "platform/DialogOwner.h"
 #include "platform/MousePointer.h"
-#include "platform/QtMessagePresenter.h"
-#include "platform/QtMousePointer.h"
 
 #include <QApplication>
 #include <QLabel>

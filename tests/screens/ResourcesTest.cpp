@@ -1,7 +1,7 @@
+#include "look/Screen.h"
+#include "messages/StringTable.h"
 #include "platform/AppError.h"
-#include "platform/Screen.h"
 #include "resources/Icons.h"
-#include "resources/StringTable.h"
 
 #include <QSet>
 

@@ -1,13 +1,13 @@
 #include "GuiTestApp.h"
 #include "support/TestSupport.h"
 
-#include "platform/Canvas.h"
+#include "look/Canvas.h"
+#include "look/Screen.h"
+#include "messages/StringTable.h"
 #include "platform/MousePointer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Random.h"
-#include "platform/Screen.h"
 #include "platform/UserSettings.h"
-#include "resources/StringTable.h"
 #include "screens/frmAdvice.h"
 
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "GuiTestApp.h"
 #include "support/TestSupport.h"
 
+#include "look/Canvas.h"
+#include "look/Screen.h"
 #include "platform/AppError.h"
-#include "platform/Canvas.h"
 #include "platform/ProgramEnd.h"
-#include "platform/Screen.h"
 #include "screens/frmStartUp.h"
 
 #include <QApplication>

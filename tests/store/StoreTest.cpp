@@ -1,7 +1,7 @@
-#include "app/Globals.h"
 #include "platform/AppError.h"
 #include "platform/ProgramEnd.h"
 #include "store/Database.h"
+#include "store/ProgramStore.h"
 #include "store/StoreStamp.h"
 #include "support/TestSupport.h"
 

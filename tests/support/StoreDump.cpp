@@ -1,6 +1,6 @@
 #include "support/StoreDump.h"
 
-#include "app/Globals.h"
+#include "store/ProgramStore.h"
 
 #include <QCryptographicHash>
 #include <QVariant>

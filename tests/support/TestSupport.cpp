@@ -1,10 +1,10 @@
 #include "support/TestSupport.h"
 
-#include "app/Globals.h"
 #include "platform/Application.h"
 #include "platform/ErrorState.h"
 #include "platform/MousePointer.h"
 #include "platform/ProgramEnd.h"
+#include "store/ProgramStore.h"
 
 #include <QFileInfo>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "GuiTestApp.h"
 
+#include "look/Canvas.h"
+#include "look/Screen.h"
+#include "look/WindowFrame.h"
 #include "platform/AppError.h"
-#include "platform/Canvas.h"
-#include "platform/Screen.h"
-#include "platform/WindowFrame.h"
 #include "winutil/CWindow.h"
 
 #include <QClipboard>

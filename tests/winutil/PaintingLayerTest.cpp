@@ -1,12 +1,12 @@
 #include "GuiTestApp.h"
 
+#include "look/Canvas.h"
+#include "look/Fonts.h"
+#include "look/Screen.h"
+#include "look/VoicedMarks.h"
 #include "platform/AppError.h"
-#include "platform/Canvas.h"
 #include "platform/Conversion.h"
-#include "platform/Fonts.h"
-#include "platform/Screen.h"
 #include "platform/UserSettings.h"
-#include "platform/VoicedMarks.h"
 
 #include <QFontInfo>
 #include <QGlyphRun>

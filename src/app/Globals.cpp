@@ -1,5 +1,0 @@
-#include "app/Globals.h"
-
-QString gMdbPath;
-CJet gJet;
-CMsg gMsg;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "lookup/CopyOptions.h"
+#include "lookup/ListEntry.h"
+#include "lookup/Lookup.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// The clip list: the picked declarations, in the order of picking, each with
+// the name as shown and its clip key. The same declaration may stand in it
+// any number of times. The main window's list box mirrors entries(): it
+// appends, removes or clears a row whenever the matching call here reports
+// a change, and passes its selected row (or -1) in.
+class ClipList {
+public:
+    // Where the copy text goes; the window puts it on the clipboard.
+    using TextSink = std::function<void(const QString&)>;
+
+    const std::vector<ListEntry>& entries() const { return m_entries; }
+    int count() const { return static_cast<int>(m_entries.size()); }
+    bool isEmpty() const { return m_entries.empty(); }
+
+    // A double-click on the name list: appends names[selectedIndex] with the
+    // clip key of its ID in the given category, under the hourglass. Does
+    // nothing and returns false when no name is selected (an index outside
+    // the list). Any failure, an ID too large for a key among them, is
+    // reported as frmVorquel.lst0010_DblClick and ends the program.
+    bool AddPick(const std::vector<ListEntry>& names, int selectedIndex, int category);
+
+    // Appends an entry whose clip key is already known.
+    void append(const ListEntry& entry) { m_entries.push_back(entry); }
+
+    // Removes the entry at selectedIndex; false, and nothing changes, when
+    // no entry is selected.
+    bool RemoveSelected(int selectedIndex);
+
+    void Clear() { m_entries.clear(); }
+
+    // The copy text of the whole list: each entry's declaration text (see
+    // Lookup::definitionText), first to last, a pick made twice copied twice;
+    // shaped by the copy options where they ask for more (see ShapedCopy::compose).
+    // Opens the store for the whole run and closes it at the end. Store
+    // failures are reported by gJet; other errors pass to the caller.
+    QString CopyText(const Lookup::TableNameList& tables, const CopyOptions& options = {}) const;
+
+    // Copy: builds the copy text and hands it to sink. Nothing happens when
+    // the list is empty, so whatever the clipboard held stays there; the
+    // result says whether anything was copied. Any failure other than the
+    // store's is reported as frmVorquel.Copy and ends the program.
+    bool CopyDefinitions(const Lookup::TableNameList& tables, const TextSink& sink,
+                         const CopyOptions& options = {}) const;
+
+private:
+    std::vector<ListEntry> m_entries;
+};

@@ -1,0 +1,125 @@
+#include "lookup/Lookup.h"
+
+#include "lookup/ClipKey.h"
+#include "platform/AppError.h"
+#include "store/ProgramStore.h"
+#include "store/Query.h"
+
+#include <limits>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+// Item data is a 32-bit integer; a wider ID would not survive the list box.
+std::int32_t toInt32(const QVariant& value) {
+    bool ok = false;
+    const qlonglong n = value.toLongLong(&ok);
+    if (!ok)
+        throw AppError(13, QStringLiteral("型が一致しません。"));
+    if (n > std::numeric_limits<std::int32_t>::max() || n < std::numeric_limits<std::int32_t>::min())
+        throw AppError(6, QStringLiteral("オーバーフローしました。"));
+    return static_cast<std::int32_t>(n);
+}
+
+// Field 0 of every row, in row order, each followed by the separator and the
+// terminator. A missing value adds nothing, as a null joined to text does.
+QString readDefines(const QString& statement, const QString& before, const QString& after) {
+    std::unique_ptr<Recordset> rs = gJet.GetRecordset(statement, CJet::dbOpenSnapshot);
+    QString text;
+    while (!rs->Eof()) {
+        text += before;
+        text += rs->Fields(0).toString();
+        text += after;
+        rs->MoveNext();
+    }
+    rs->Close();
+    return text;
+}
+
+} // namespace
+
+namespace Lookup {
+
+TableNameList standardTableNames() {
+    return {QStringLiteral("Api"), QStringLiteral("Const"), QStringLiteral("Type")};
+}
+
+const QString& tableName(const TableNameList& tables, int category) {
+    if (category < 0 || static_cast<std::size_t>(category) >= tables.size())
+        throw AppError(9, QStringLiteral("インデックスが有効範囲にありません。"));
+    return tables[static_cast<std::size_t>(category)];
+}
+
+QString listStatement(const QString& table, std::int16_t code) {
+    return QStringLiteral("SELECT DISTINCT ID, Name") + QStringLiteral(" FROM ") + table +
+           QStringLiteral(" WHERE Prefix = ") + QString::number(code) + QStringLiteral(" ORDER BY Name");
+}
+
+QString definitionStatement(const QString& table, std::int32_t id) {
+    return QStringLiteral("SELECT Define ") + QStringLiteral(" FROM ") + table +
+           QStringLiteral(" WHERE ID = ") + QString::number(id) + QStringLiteral(" ORDER BY IDKid");
+}
+
+QString membersStatement(std::int32_t id) {
+    return QStringLiteral("SELECT Define ") + QStringLiteral(" FROM TypeItem") +
+           QStringLiteral(" WHERE IDParent = ") + QString::number(id) + QStringLiteral(" ORDER BY ID");
+}
+
+std::vector<ListEntry> ListNames(const QString& table, std::int16_t code) {
+    std::vector<ListEntry> names;
+    gJet.Connect();
+    std::unique_ptr<Recordset> rs = gJet.GetRecordset(listStatement(table, code), CJet::dbOpenSnapshot);
+    while (!rs->Eof()) {
+        names.push_back(ListEntry{rs->Fields(1).toString(), toInt32(rs->Fields(0))});
+        rs->MoveNext();
+    }
+    rs->Close();
+    gJet.Disconnect();
+    return names;
+}
+
+QString definitionText(const TableNameList& tables, std::int32_t clipKey) {
+    const std::int32_t id = ClipKey::id(clipKey);
+    const int category = ClipKey::category(clipKey);
+    QString text;
+    // The pieces of a split line join with nothing between them: the second
+    // piece starts exactly where the first was cut, blank included.
+    const QString declaration = readDefines(definitionStatement(tableName(tables, category), id), {}, {});
+    if (!declaration.isEmpty())
+        text += declaration + CrLf;
+    if (category == Types) {
+        // The store keeps neither the members' tabs nor the closing line.
+        const QString members = readDefines(membersStatement(id), QStringLiteral("\t"), CrLf);
+        if (!members.isEmpty())
+            text += members + QStringLiteral("End Type") + CrLf;
+    }
+    return text;
+}
+
+std::vector<ListEntry> findDeclarations(const TableNameList& tables, int category, const QString& name,
+                                        bool ignoreCase) {
+    const QString& table = tableName(tables, category);
+    Database& db = gJet.Connect();
+    std::vector<ListEntry> found;
+    {
+        // The name comes from the user, so it is bound, never pasted in; the
+        // comparison is exact, case and all, unless asked otherwise.
+        Query query(db, QStringLiteral("SELECT DISTINCT ID, Name FROM %1 WHERE Name = ?1 "
+                                       "COLLATE %2 ORDER BY ID")
+                            .arg(table, ignoreCase ? QStringLiteral("NOCASE") : QStringLiteral("BINARY")));
+        query.bind(1, name);
+        while (query.next()) {
+            // Held to the list's rules: a text or a too-wide ID is refused,
+            // never read as some other declaration's number.
+            const QVariant id = query.isInteger(0) ? QVariant(static_cast<qlonglong>(query.integer(0)))
+                                                   : QVariant(query.text(0));
+            const QString shown = query.isNull(1) ? name : query.text(1);
+            found.push_back(ListEntry{shown, ClipKey::make(toInt32(id), category)});
+        }
+    }
+    gJet.Disconnect();
+    return found;
+}
+
+} // namespace Lookup

@@ -1,0 +1,74 @@
+#include "lookup/StoreNames.h"
+
+#include "store/Database.h"
+#include "store/ProgramStore.h"
+#include "store/Query.h"
+
+#include <unordered_map>
+
+namespace {
+
+// The members of every type, one a line, by the type's ID.
+std::unordered_map<std::int64_t, QString> typeMembers(Database& db) {
+    std::unordered_map<std::int64_t, QString> members;
+    Query query(db, QStringLiteral("SELECT IDParent, Define FROM TypeItem ORDER BY ID"));
+    while (query.next()) {
+        QString& text = members[query.integer(0)];
+        text += QLatin1Char('\n');
+        text += query.text(1);
+    }
+    return members;
+}
+
+} // namespace
+
+namespace StoreNames {
+
+NameMatcher load(const Lookup::TableNameList& tables) {
+    NameMatcher matcher;
+    Database& db = gJet.Connect();
+    const std::unordered_map<std::int64_t, QString> members = typeMembers(db);
+    for (int category = Lookup::Functions; category <= Lookup::Types; ++category) {
+        // The name list sorts by Name alone (the store's Japanese collation);
+        // the ID only keeps the pieces of one declaration together and a
+        // name declared twice in a fixed order.
+        Query query(db, QStringLiteral("SELECT ID, Name, Define FROM %1 ORDER BY Name, ID, IDKid")
+                            .arg(Lookup::tableName(tables, category)));
+        std::int64_t id = 0;
+        QString name;
+        QString text;
+        bool pending = false;
+        const auto flush = [&] {
+            if (!pending)
+                return;
+            if (category == Lookup::Types)
+                if (const auto it = members.find(id); it != members.end())
+                    text += it->second;
+            matcher.add(category, static_cast<std::int32_t>(id), name, text);
+        };
+        while (query.next()) {
+            const std::int64_t rowId = query.integer(0);
+            if (!pending || rowId != id) {
+                flush();
+                id = rowId;
+                name = query.text(1);
+                text.clear();
+                pending = true;
+            }
+            // The pieces of a long line join with nothing between them, as in
+            // the copy, so a word cut at the piece boundary is found whole.
+            text += query.text(2);
+        }
+        flush();
+    }
+    gJet.Disconnect();
+    return matcher;
+}
+
+QString categoryWord(int category) {
+    static const QString words[] = {QStringLiteral("functions"), QStringLiteral("constants"),
+                                    QStringLiteral("types")};
+    return category >= 0 && category < 3 ? words[category] : QString();
+}
+
+} // namespace StoreNames

@@ -1,0 +1,4 @@
+#include "store/ProgramStore.h"
+
+QString gMdbPath;
+CJet gJet;
