@@ -10,6 +10,7 @@ packages=(
     xvfb xdotool xclip xauth imagemagick x11-utils libxcb1-dev openbox
     librsvg2-bin file dpkg-dev desktop-file-utils appstream man-db bsdextrautils bash-completion lintian binutils
     mingw-w64-x86-64-dev libclang-dev
+    chromium nodejs
 )
 
 missing=()
@@ -19,15 +20,25 @@ for p in "${packages[@]}"; do
     fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-    exit 0
-fi
-
-echo "Installing: ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
     sudo="sudo"
 fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# Some builds of nodejs bring npm along, Debian's does not.
+if ! command -v npm >/dev/null; then
+    $sudo apt-get install -y -qq --no-install-recommends npm
+fi
+
+# The web page's tests drive Debian's chromium with puppeteer-core, pinned
+# in package-lock.json; it must never fetch a browser of its own.
+root="$(cd "$(dirname "$0")/.." && pwd)"
+if ! cmp -s "$root/package-lock.json" "$root/node_modules/.vorquel-installed-lock"; then
+    (cd "$root" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    cp "$root/package-lock.json" "$root/node_modules/.vorquel-installed-lock"
+fi

@@ -18,6 +18,8 @@ int showCommand(const Arguments& args);
 
 extern const char* const SearchUsage;
 int searchCommand(const Arguments& args);
+extern const char* const WebUsage;
+int webCommand(const Arguments& args);
 extern const char* const WhereUsage;
 int whereCommand(const Arguments& args);
 

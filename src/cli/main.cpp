@@ -25,6 +25,7 @@ const char* const Overview =
     "  search TEXT [--store FILE] [--category C] [--text]\n"
     "                                  the names that contain TEXT, as the find\n"
     "                                  window lists them\n"
+    "  web DIR [--store FILE]          write the store as a web page into DIR\n"
     "  where [--store FILE]            the store file these commands use\n"
     "  --version                       the version\n"
     "\n"
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
     const std::map<QString, std::function<int(const Cli::Arguments&)>> commands = {
         {QStringLiteral("convert"), Cli::convertCommand}, {QStringLiteral("list"), Cli::listCommand},
         {QStringLiteral("show"), Cli::showCommand},       {QStringLiteral("search"), Cli::searchCommand},
-        {QStringLiteral("where"), Cli::whereCommand},
+        {QStringLiteral("web"), Cli::webCommand},         {QStringLiteral("where"), Cli::whereCommand},
     };
     const QString name = words.takeFirst();
     const auto it = commands.find(name);

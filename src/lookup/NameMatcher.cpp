@@ -40,6 +40,13 @@ int NameMatcher::size() const {
     return static_cast<int>(n);
 }
 
+const std::vector<NameMatcher::Entry>& NameMatcher::entries(int category) const {
+    static const std::vector<Entry> none;
+    if (category < 0 || category >= static_cast<int>(m_categories.size()))
+        return none;
+    return m_categories[static_cast<std::size_t>(category)];
+}
+
 std::vector<const NameMatcher::Entry*> NameMatcher::find(const QString& query, int category,
                                                          bool inText) const {
     std::vector<const Entry*> found;

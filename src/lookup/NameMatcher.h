@@ -33,6 +33,9 @@ public:
     void add(int category, std::int32_t id, const QString& name, QStringView text);
     void clear();
     int size() const;
+    // Every entry of the category, in the order shown; empty for a category
+    // that does not exist.
+    const std::vector<Entry>& entries(int category) const;
 
     // The entries whose name contains query, or with inText also whose text
     // does, in the category given (or every category for -1). An empty query

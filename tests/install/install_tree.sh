@@ -92,8 +92,10 @@ if [ -r /usr/share/bash-completion/bash_completion ]; then
         got="$(complete_words "$typed")"
         [ "$got" = "$expected" ] || fail "completion of '$typed': got '$got', expected '$expected'"
     done <<'CASES'
-vorquel-cli |--help --version convert list search show where
+vorquel-cli |--help --version convert list search show web where
 vorquel-cli s|search show
+vorquel-cli w|web where
+vorquel-cli web --|--help --store
 vorquel-cli --v|--version
 vorquel-cli list |constants functions types
 vorquel-cli list t|types

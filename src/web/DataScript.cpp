@@ -1,0 +1,107 @@
+#include "web/DataScript.h"
+
+#include "web/ScopeEdits.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QByteArray call(const char* function, const QByteArray& arguments) {
+    return QByteArray(function) + '(' + arguments + ");\n";
+}
+
+// JSON handed to JSON.parse as a string literal rather than written as an
+// object literal: a browser parses tens of thousands of records several
+// times faster that way.
+QByteArray parsed(const QByteArray& json) {
+    QByteArray literal;
+    literal.reserve(json.size() + json.size() / 8 + 16);
+    literal += "JSON.parse('";
+    for (char c : json) {
+        if (c == '\\' || c == '\'')
+            literal += '\\';
+        literal += c;
+    }
+    literal += "')";
+    return literal;
+}
+
+} // namespace
+
+namespace DataScript {
+
+bool pageRebuildsKey(const QString& plain, const QString& folded) {
+    for (QChar c : plain)
+        if (c.unicode() >= 0x80)
+            return false;
+    return plain.toLower() == folded;
+}
+
+QString searchTextOf(const QString& copyText, bool isType) {
+    QString s = copyText;
+    if (isType && s.endsWith(QLatin1String("\r\nEnd Type\r\n")))
+        s.chop(10);
+    if (s.endsWith(QLatin1String("\r\n")))
+        s.chop(2);
+    s.replace(QLatin1String("\r\n\t"), QLatin1String("\n"));
+    return s;
+}
+
+QByteArray category(int category, const std::vector<SiteData::Declaration>& declarations) {
+    QJsonArray ids;
+    QJsonArray names;
+    QJsonArray texts;
+    QJsonObject keys;
+    QJsonObject textKeys;
+    QJsonArray scopes;
+    QJsonObject uses;
+    QJsonObject sameAs;
+    const bool isType = category == 2;
+    for (std::size_t i = 0; i < declarations.size(); ++i) {
+        const SiteData::Declaration& d = declarations[i];
+        const QString at = QString::number(i);
+        ids.append(d.id);
+        names.append(d.name);
+        texts.append(d.text);
+        if (!pageRebuildsKey(d.name, d.foldedName))
+            keys.insert(at, d.foldedName);
+        if (!pageRebuildsKey(searchTextOf(d.text, isType), d.foldedText))
+            textKeys.insert(at, d.foldedText);
+        scopes.append(ScopeEdits::of(d.text));
+        if (!d.uses.empty()) {
+            QJsonArray refs;
+            for (const SiteData::Reference& r : d.uses) {
+                refs.append(r.category);
+                refs.append(r.index);
+            }
+            uses.insert(at, refs);
+        }
+        if (d.sameAs != static_cast<int>(i))
+            sameAs.insert(at, d.sameAs);
+    }
+    const QJsonObject data{{QStringLiteral("ids"), ids},           {QStringLiteral("names"), names},
+                           {QStringLiteral("texts"), texts},       {QStringLiteral("keys"), keys},
+                           {QStringLiteral("textKeys"), textKeys}, {QStringLiteral("scopes"), scopes},
+                           {QStringLiteral("uses"), uses},         {QStringLiteral("sameAs"), sameAs}};
+    return call("vorquelData.category", QByteArray::number(category) + ", " +
+                                            parsed(QJsonDocument(data).toJson(QJsonDocument::Compact)));
+}
+
+QByteArray caseFolding() {
+    QJsonArray pairs;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const QString one = QString::fromUcs4(&c, 1);
+        const QString folded = one.toCaseFolded();
+        if (folded != one) {
+            pairs.append(static_cast<qint64>(c));
+            pairs.append(folded);
+        }
+    }
+    return call("vorquelData.caseFolding", parsed(QJsonDocument(pairs).toJson(QJsonDocument::Compact)));
+}
+
+} // namespace DataScript

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "lookup/Lookup.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// Everything the web page shows and copies, read from the store in one go:
+// the declarations of each category in the order of the name list, each
+// with the keys finding compares against and its copy text.
+namespace SiteData {
+
+// A declaration another one needs in a copy "with the types it uses": its
+// category and its place in that category's list.
+struct Reference {
+    int category = 0;
+    int index = 0;
+
+    bool operator==(const Reference&) const = default;
+};
+
+struct Declaration {
+    std::int32_t id = 0;
+    QString name;
+    QString foldedName;
+    QString foldedText;
+    // As Copy writes it: CR LF line ends, a type with its members.
+    QString text;
+    // What a copy of this declaration with the types it uses writes before
+    // it, in the order the text names them, each resolved to the store's
+    // declaration of that name; unknown names are left out.
+    std::vector<Reference> uses;
+    // Where the copy's bookkeeping of what is already written files this
+    // declaration: its own place, or the first declaration of the same
+    // name (without regard to case) that a dependency resolves to.
+    int sameAs = 0;
+};
+
+using Categories = std::array<std::vector<Declaration>, 3>;
+
+// Opens the store and closes it again. A failing query, or an ID that no
+// clip key can hold, throws AppError.
+Categories read(const Lookup::TableNameList& tables);
+
+} // namespace SiteData

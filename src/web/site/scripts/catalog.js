@@ -1,0 +1,163 @@
+"use strict";
+// The declarations of the three categories as the data files deliver them,
+// in the order of the name list. A declaration is named by a reference, one
+// number holding its category and its place: index * 3 + category.
+var Vorquel = window.Vorquel || (window.Vorquel = {});
+
+Vorquel.catalog = (function () {
+    const words = ["関数", "定数", "型"];
+    const categories = [null, null, null];
+    const others = "他";
+
+    function ref(category, index) {
+        return index * 3 + category;
+    }
+    function categoryOf(r) {
+        return r % 3;
+    }
+    function indexOf(r) {
+        return (r - (r % 3)) / 3;
+    }
+
+    function receive(number, data) {
+        if (number < 0 || number > 2) return;
+        categories[number] = {
+            data,
+            keys: null,
+            textKeys: null,
+            letters: null,
+        };
+    }
+
+    function loaded() {
+        return categories.every((c) => c !== null);
+    }
+    function count(category) {
+        return categories[category] ? categories[category].data.names.length : 0;
+    }
+    function name(r) {
+        return categories[categoryOf(r)].data.names[indexOf(r)];
+    }
+    function text(r) {
+        return categories[categoryOf(r)].data.texts[indexOf(r)];
+    }
+    function id(r) {
+        return categories[categoryOf(r)].data.ids[indexOf(r)];
+    }
+    function scopeEdits(r) {
+        const edits = categories[categoryOf(r)].data.scopes[indexOf(r)];
+        return edits && edits.length > 0 ? edits : null;
+    }
+    function uses(r) {
+        const list = categories[categoryOf(r)].data.uses[indexOf(r)];
+        const refs = [];
+        if (list) for (let i = 0; i + 1 < list.length; i += 2) refs.push(ref(list[i], list[i + 1]));
+        return refs;
+    }
+    // The declaration whose name stands for this one when a copy keeps
+    // track of what it has written already.
+    function sameAs(r) {
+        const c = categoryOf(r);
+        const other = categories[c].data.sameAs[indexOf(r)];
+        return other === undefined ? r : ref(c, other);
+    }
+
+    // The name keys: those the data left out are the plain ASCII names,
+    // lower-cased, which the program checked to be their folding.
+    function keys(category) {
+        const c = categories[category];
+        if (!c.keys) {
+            const names = c.data.names;
+            const given = c.data.keys;
+            c.keys = new Array(names.length);
+            for (let i = 0; i < names.length; i++) {
+                const k = given[i];
+                c.keys[i] = k === undefined ? names[i].toLowerCase() : k;
+            }
+        }
+        return c.keys;
+    }
+
+    // The text keys, built on first use; the left-out ones are the copy
+    // text with its line ends, member tabs and closing line taken away, as
+    // the program checked.
+    function textKeys(category) {
+        const c = categories[category];
+        if (!c.textKeys) {
+            const texts = c.data.texts;
+            const given = c.data.textKeys;
+            c.textKeys = new Array(texts.length);
+            for (let i = 0; i < texts.length; i++) {
+                const k = given[i];
+                c.textKeys[i] = k === undefined ? searchText(texts[i], category === 2).toLowerCase() : k;
+            }
+        }
+        return c.textKeys;
+    }
+
+    function searchText(copy, isType) {
+        let s = copy;
+        if (isType && s.endsWith("\r\nEnd Type\r\n")) s = s.slice(0, -10);
+        if (s.endsWith("\r\n")) s = s.slice(0, -2);
+        return s.split("\r\n\t").join("\n");
+    }
+
+    // The letter a name is listed under: A to Z by its first character,
+    // upper-cased, everything else under one more button.
+    function letterOf(text) {
+        const first = text.charAt(0).toUpperCase();
+        return first >= "A" && first <= "Z" ? first : others;
+    }
+
+    function byLetter(category, letter) {
+        const c = categories[category];
+        if (!c.letters) {
+            c.letters = new Map();
+            const names = c.data.names;
+            for (let i = 0; i < names.length; i++) {
+                const l = letterOf(names[i]);
+                let list = c.letters.get(l);
+                if (!list) c.letters.set(l, (list = []));
+                list.push(ref(category, i));
+            }
+        }
+        return c.letters.get(letter) || [];
+    }
+
+    // Which declaration of its name this is in its category: 1 for the
+    // first, 2 for the second... A collation may put names that differ only
+    // in case between them, so the whole category is counted.
+    function ordinal(r) {
+        const names = categories[categoryOf(r)].data.names;
+        const n = names[indexOf(r)];
+        let k = 1;
+        for (let i = 0; i < indexOf(r); i++) if (names[i] === n) k++;
+        return k;
+    }
+
+    // The k-th declaration named exactly so; -1 when there is none.
+    function find(category, text, k) {
+        const names = categories[category].data.names;
+        let left = k || 1;
+        for (let i = 0; i < names.length; i++) if (names[i] === text && --left === 0) return ref(category, i);
+        return -1;
+    }
+
+    function findById(category, wanted, text) {
+        const data = categories[category] && categories[category].data;
+        if (!data) return -1;
+        for (let i = 0; i < data.ids.length; i++)
+            if (data.ids[i] === wanted && data.names[i] === text) return ref(category, i);
+        return -1;
+    }
+
+    window.vorquelData = {
+        category: receive,
+        caseFolding: (pairs) => Vorquel.folding.load(pairs),
+    };
+
+    return {
+        words, others, ref, categoryOf, indexOf, loaded, count, name, text, id, scopeEdits, uses, sameAs,
+        keys, textKeys, letterOf, byLetter, ordinal, find, findById,
+    };
+})();

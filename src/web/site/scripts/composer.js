@@ -1,0 +1,94 @@
+"use strict";
+// The copy text of clip entries, as the window's Copy writes it: each
+// declaration's text in the order of the clip list; with the types it uses,
+// first every type the picked functions and types use, recursively, each
+// once and before its users, then the picks, a picked type already written
+// left out; then the scope word on every header line. Which declarations a
+// text uses and where the scope word goes came with the data.
+var Vorquel = window.Vorquel || (window.Vorquel = {});
+
+Vorquel.composer = (function () {
+    const catalog = Vorquel.catalog;
+    const TypeCategory = 2;
+    const FunctionCategory = 0;
+
+    function lines(text) {
+        const out = [];
+        let start = 0;
+        while (start < text.length) {
+            const stop = text.indexOf("\n", start);
+            const end = stop < 0 ? text.length : stop + 1;
+            out.push(text.slice(start, end));
+            start = end;
+        }
+        return out;
+    }
+
+    function withScope(r, scope) {
+        const text = catalog.text(r);
+        const edits = catalog.scopeEdits(r);
+        if (scope === "stored" || !edits) return text;
+        const word = scope === "public" ? "Public" : "Private";
+        const parts = lines(text);
+        for (let k = 0; k < edits.length; ) {
+            const i = edits[k];
+            const line = parts[i];
+            const ending = line.endsWith("\n") ? "\n" : "";
+            const body = line.slice(0, line.length - ending.length);
+            if (edits[k + 1] < 0) {
+                parts[i] = (word === "Public" ? edits[k + 2] : edits[k + 3]) + ending;
+                k += 4;
+            } else {
+                const begin = edits[k + 1];
+                const end = edits[k + 2];
+                parts[i] = body.slice(0, begin) + word + (begin === end ? " " : "") + body.slice(end) + ending;
+                k += 3;
+            }
+        }
+        return parts.join("");
+    }
+
+    // refs: the clip entries; scope: "stored", "public" or "private".
+    function compose(refs, scope, withTypes) {
+        const pieces = [];
+        if (!withTypes) {
+            for (const r of refs) pieces.push(r);
+        } else {
+            const written = new Set();
+            const visiting = new Set();
+            const writeType = (t) => {
+                const key = catalog.sameAs(t);
+                if (written.has(key) || visiting.has(key)) return;
+                visiting.add(key);
+                for (const u of catalog.uses(key)) writeType(u);
+                visiting.delete(key);
+                written.add(key);
+                pieces.push(key);
+            };
+            for (const r of refs) {
+                const category = catalog.categoryOf(r);
+                if (category === TypeCategory) {
+                    const key = catalog.sameAs(r);
+                    visiting.add(key);
+                    for (const u of catalog.uses(r)) writeType(u);
+                    visiting.delete(key);
+                } else if (category === FunctionCategory) {
+                    for (const u of catalog.uses(r)) writeType(u);
+                }
+            }
+            for (const r of refs) {
+                if (catalog.categoryOf(r) === TypeCategory) {
+                    const key = catalog.sameAs(r);
+                    if (written.has(key)) continue;
+                    written.add(key);
+                }
+                pieces.push(r);
+            }
+        }
+        // The scope works line by line and every text ends its last line,
+        // so each piece can take it on its own.
+        return pieces.map((r) => withScope(r, scope)).join("");
+    }
+
+    return { compose };
+})();
