@@ -58,6 +58,8 @@ QByteArray category(int category, const std::vector<SiteData::Declaration>& decl
     QJsonArray scopes;
     QJsonObject uses;
     QJsonObject sameAs;
+    QJsonObject groups;
+    QJsonObject groupUses;
     const bool isType = category == 2;
     for (std::size_t i = 0; i < declarations.size(); ++i) {
         const SiteData::Declaration& d = declarations[i];
@@ -80,11 +82,24 @@ QByteArray category(int category, const std::vector<SiteData::Declaration>& decl
         }
         if (d.sameAs != static_cast<int>(i))
             sameAs.insert(at, d.sameAs);
+        if (!d.group.empty()) {
+            QJsonArray members;
+            for (int m : d.group)
+                members.append(m);
+            groups.insert(at, members);
+            QJsonArray refs;
+            for (const SiteData::Reference& r : d.groupUses) {
+                refs.append(r.category);
+                refs.append(r.index);
+            }
+            groupUses.insert(at, refs);
+        }
     }
     const QJsonObject data{{QStringLiteral("ids"), ids},           {QStringLiteral("names"), names},
                            {QStringLiteral("texts"), texts},       {QStringLiteral("keys"), keys},
                            {QStringLiteral("textKeys"), textKeys}, {QStringLiteral("scopes"), scopes},
-                           {QStringLiteral("uses"), uses},         {QStringLiteral("sameAs"), sameAs}};
+                           {QStringLiteral("uses"), uses},         {QStringLiteral("sameAs"), sameAs},
+                           {QStringLiteral("groups"), groups},     {QStringLiteral("groupUses"), groupUses}};
     return call("vorquelData.category", QByteArray::number(category) + ", " +
                                             parsed(QJsonDocument(data).toJson(QJsonDocument::Compact)));
 }

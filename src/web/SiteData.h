@@ -37,6 +37,11 @@ struct Declaration {
     // declaration: its own place, or the first declaration of the same
     // name (without regard to case) that a dependency resolves to.
     int sameAs = 0;
+    // On the first of several constants of one name: every declaration of
+    // the name in store order, all of which a dependency on the name
+    // brings, and what their texts together use.
+    std::vector<int> group;
+    std::vector<Reference> groupUses;
 };
 
 using Categories = std::array<std::vector<Declaration>, 3>;

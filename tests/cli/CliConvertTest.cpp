@@ -188,7 +188,7 @@ TEST(CliConvert, ASourceThatIsNoFileOrHoldsNoDeclarationKeepsTheStore) {
     } cases[] = {
         {"an endless device", QStringLiteral("/dev/zero"), "(75)"},
         {"a pipe nobody writes", fifo, "(75)"},
-        {"a folder", dir.path(), "(75)"},
+        {"a folder", dir.path(), "it is a folder, not a file"},
         {"a picture", pictureFile, "宣言が見つかりませんでした"},
         {"nothing but comments", comments, "宣言が見つかりませんでした"},
     };

@@ -54,6 +54,21 @@ Vorquel.catalog = (function () {
         if (list) for (let i = 0; i + 1 < list.length; i += 2) refs.push(ref(list[i], list[i + 1]));
         return refs;
     }
+    // Every declaration of a constant's name in store order, which a copy
+    // that uses the name brings, and what they use together; a name
+    // declared once is its own group.
+    function group(r) {
+        const c = categoryOf(r);
+        const members = categories[c].data.groups[indexOf(r)];
+        return members ? members.map((m) => ref(c, m)) : [r];
+    }
+    function groupUses(r) {
+        const list = categories[categoryOf(r)].data.groupUses[indexOf(r)];
+        if (!list) return uses(r);
+        const refs = [];
+        for (let i = 0; i + 1 < list.length; i += 2) refs.push(ref(list[i], list[i + 1]));
+        return refs;
+    }
     // The declaration whose name stands for this one when a copy keeps
     // track of what it has written already.
     function sameAs(r) {
@@ -157,7 +172,7 @@ Vorquel.catalog = (function () {
     };
 
     return {
-        words, others, ref, categoryOf, indexOf, loaded, count, name, text, id, scopeEdits, uses, sameAs,
+        words, others, ref, categoryOf, indexOf, loaded, count, name, text, id, scopeEdits, uses, sameAs, group, groupUses,
         keys, textKeys, letterOf, byLetter, ordinal, find, findById,
     };
 })();

@@ -1,16 +1,17 @@
 "use strict";
 // The copy text of clip entries, as the window's Copy writes it: each
-// declaration's text in the order of the clip list; with the types it uses,
-// first every type the picked functions and types use, recursively, each
-// once and before its users, then the picks, a picked type already written
-// left out; then the scope word on every header line. Which declarations a
+// declaration's text in the order of the clip list, a line that declares
+// several picked constants once; with the types and constants it uses,
+// first every type and constant the picks use, recursively, each once and
+// before its users, then the picks, one already written left out; then the
+// scope word on every header line. Which declarations a
 // text uses and where the scope word goes came with the data.
 var Vorquel = window.Vorquel || (window.Vorquel = {});
 
 Vorquel.composer = (function () {
     const catalog = Vorquel.catalog;
-    const TypeCategory = 2;
     const FunctionCategory = 0;
+    const ConstantCategory = 1;
 
     function lines(text) {
         const out = [];
@@ -51,38 +52,59 @@ Vorquel.composer = (function () {
     // refs: the clip entries; scope: "stored", "public" or "private".
     function compose(refs, scope, withTypes) {
         const pieces = [];
+        // A line that declares several constants is the text of each of
+        // them: it is written once.
+        const constantTexts = new Set();
+        const appendConstant = (members) => {
+            const text = members.map((m) => catalog.text(m)).join("");
+            if (constantTexts.has(text)) return;
+            constantTexts.add(text);
+            pieces.push(...members);
+        };
         if (!withTypes) {
-            for (const r of refs) pieces.push(r);
+            for (const r of refs) {
+                if (catalog.categoryOf(r) === ConstantCategory) appendConstant([r]);
+                else pieces.push(r);
+            }
         } else {
+            // A type stands for its first declaration, a constant for all of
+            // its name's; both are written once, after what they use.
             const written = new Set();
             const visiting = new Set();
-            const writeType = (t) => {
-                const key = catalog.sameAs(t);
+            const write = (u) => {
+                const key = catalog.sameAs(u);
                 if (written.has(key) || visiting.has(key)) return;
+                const constant = catalog.categoryOf(key) === ConstantCategory;
                 visiting.add(key);
-                for (const u of catalog.uses(key)) writeType(u);
+                for (const v of constant ? catalog.groupUses(key) : catalog.uses(key)) write(v);
                 visiting.delete(key);
                 written.add(key);
-                pieces.push(key);
+                if (constant) appendConstant(catalog.group(key));
+                else pieces.push(key);
             };
             for (const r of refs) {
-                const category = catalog.categoryOf(r);
-                if (category === TypeCategory) {
+                if (catalog.categoryOf(r) === FunctionCategory) {
+                    for (const u of catalog.uses(r)) write(u);
+                } else {
+                    // A dependency that leads back to a pick must not write
+                    // it ahead of its place in the clip list.
                     const key = catalog.sameAs(r);
                     visiting.add(key);
-                    for (const u of catalog.uses(r)) writeType(u);
+                    for (const u of catalog.uses(r)) write(u);
                     visiting.delete(key);
-                } else if (category === FunctionCategory) {
-                    for (const u of catalog.uses(r)) writeType(u);
                 }
             }
             for (const r of refs) {
-                if (catalog.categoryOf(r) === TypeCategory) {
-                    const key = catalog.sameAs(r);
-                    if (written.has(key)) continue;
-                    written.add(key);
+                const category = catalog.categoryOf(r);
+                if (category === FunctionCategory) {
+                    pieces.push(r);
+                    continue;
                 }
-                pieces.push(r);
+                const key = catalog.sameAs(r);
+                if (written.has(key)) continue;
+                written.add(key);
+                if (category === ConstantCategory) appendConstant([r]);
+                else pieces.push(r);
             }
         }
         // The scope works line by line and every text ends its last line,
