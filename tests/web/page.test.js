@@ -113,6 +113,12 @@ const Copies = [
         withTypes: false,
     },
     {
+        names: ["DERIVED_ONE", "NAME_BUFFER", "CLOSE_PLUS", "BASE_OFFSET"],
+        picks: ["#定数/DERIVED_ONE", "#型/NAME_BUFFER", "#定数/CLOSE_PLUS", "#定数/BASE_OFFSET"],
+        scope: "public",
+        withTypes: true,
+    },
+    {
         names: ["WINDOWPLACEMENT", "RECT"],
         picks: ["#型/WINDOWPLACEMENT", "#型/RECT"],
         scope: "public",
@@ -131,7 +137,7 @@ function shown(store, c) {
 describe("vorquel-cli web", () => {
     it("writes into a new, an empty or its own folder and refuses any other", () => {
         const built = t.buildSite(fixture, true);
-        assert.match(built.output, /index\.html\n14 functions, 6 constants, 6 types\n$/);
+        assert.match(built.output, /index\.html\n14 functions, 9 constants, 7 types\n$/);
         assert.ok(built.output.startsWith(built.index));
         // Its own folder again.
         assert.equal(t.cli(["web", built.site, "--store", built.store]).status, 0);
