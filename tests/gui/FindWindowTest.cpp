@@ -118,6 +118,11 @@ TEST_F(FindWindow, TypeEnterCopyPutsTheFoundDeclarationOnTheClipboard) {
     QTest::keyClick(box(), Qt::Key_Return);
     EXPECT_EQ(texts(clips()), QStringList{"AddAtom"});
     EXPECT_TRUE(find()->isVisible()) << "adding leaves the window open for the next search";
+    // Once is enough: Enter again finds the entry in the clip list.
+    EXPECT_TRUE(clips()->selectedItems().isEmpty());
+    QTest::keyClick(box(), Qt::Key_Return);
+    EXPECT_EQ(texts(clips()), QStringList{"AddAtom"});
+    EXPECT_EQ(clips()->selectedItems(), QList<QListWidgetItem*>{clips()->item(0)});
 
     copy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), AddAtom);
@@ -220,14 +225,14 @@ TEST_F(FindWindow, EnterAddsDeleteRemovesAndNothingStaysSelected) {
     child<QPushButton>(QStringLiteral("cmd0010_68"))->click();
     names()->setCurrentRow(0);
     QTest::keyClick(names(), Qt::Key_Return);
-    ASSERT_EQ(texts(clips()), (QStringList{"AddAtom", "AddAtom", "DeleteAtom"}));
+    ASSERT_EQ(texts(clips()), (QStringList{"AddAtom", "DeleteAtom"}));
 
     clips()->setCurrentRow(1);
     QTest::keyClick(clips(), Qt::Key_Delete);
-    EXPECT_EQ(texts(clips()), (QStringList{"AddAtom", "DeleteAtom"}));
+    EXPECT_EQ(texts(clips()), QStringList{"AddAtom"});
     EXPECT_TRUE(clips()->selectedItems().isEmpty());
     QTest::keyClick(clips(), Qt::Key_Delete);
-    EXPECT_EQ(clips()->count(), 2) << "a second Delete has nothing selected to remove";
+    EXPECT_EQ(clips()->count(), 1) << "a second Delete has nothing selected to remove";
 }
 
 TEST_F(FindWindow, TheSameNameFromTwoCategoriesShowsWhichIsWhich) {
