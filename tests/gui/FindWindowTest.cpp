@@ -4,6 +4,7 @@
 #include "browser/frmVorquel.h"
 #include "convert/ConversionRun.h"
 #include "find/frmFind.h"
+#include "look/Screen.h"
 #include "lookup/CopyOptions.h"
 #include "platform/UserSettings.h"
 #include "store/ProgramStore.h"
@@ -193,6 +194,50 @@ TEST_F(FindWindow, TheWindowComesBackWhereItWasLeftAndOnTheScreen) {
     openFind();
     EXPECT_TRUE(find()->screen()->availableGeometry().contains(find()->frameGeometry().topLeft()));
 }
+
+// With no place saved, the window opens beside the main window, not over
+// its buttons: on its right where it fits, else on its left, else centred.
+struct FirstPlace {
+    const char* where;
+    QPoint main;
+    PixelRect area;
+};
+
+class FindWindowFirstPlace : public FindWindow, public ::testing::WithParamInterface<FirstPlace> {
+protected:
+    void TearDown() override {
+        Screen::setWorkAreaSource(nullptr);
+        FindWindow::TearDown();
+    }
+};
+
+TEST_P(FindWindowFirstPlace, OpensBesideTheMainWindowWhereItFits) {
+    const FirstPlace& c = GetParam();
+    Screen::setWorkAreaSource([c] { return std::optional<PixelRect>(c.area); });
+    m_form->move(c.main);
+    openFind();
+    const QRect main = m_form->frameGeometry();
+    const QRect found = find()->frameGeometry();
+    const QRect area(c.area.left, c.area.top, c.area.width(), c.area.height());
+    EXPECT_TRUE(area.contains(found)) << c.where;
+    EXPECT_FALSE(found.intersects(main) && std::string(c.where) != "centred") << c.where;
+    if (std::string(c.where) == "right") {
+        EXPECT_GT(found.left(), main.right());
+        EXPECT_EQ(found.top(), main.top());
+    } else if (std::string(c.where) == "left") {
+        EXPECT_LT(found.right(), main.left());
+        EXPECT_EQ(found.top(), main.top());
+    } else {
+        EXPECT_LE(std::abs(found.center().x() - area.center().x()), 1);
+        EXPECT_LE(std::abs(found.center().y() - area.center().y()), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, FindWindowFirstPlace,
+                         ::testing::Values(FirstPlace{"right", {60, 40}, {0, 0, 1600, 900}},
+                                           FirstPlace{"left", {1000, 40}, {0, 0, 1600, 900}},
+                                           FirstPlace{"centred", {200, 40}, {0, 0, 900, 700}}),
+                         [](const auto& info) { return std::string(info.param.where); });
 
 TEST_F(FindWindow, AReplacedStoreIsSearchedAfreshAndNothingOfTheOldOneIsAdded) {
     openFind();
