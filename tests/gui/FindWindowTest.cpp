@@ -3,6 +3,7 @@
 
 #include "browser/frmVorquel.h"
 #include "convert/ConversionRun.h"
+#include "find/TipWrap.h"
 #include "find/frmFind.h"
 #include "look/Screen.h"
 #include "lookup/CopyOptions.h"
@@ -20,7 +21,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QTreeView>
 
@@ -290,6 +293,64 @@ TEST_F(FindWindow, TheSameNameFromTwoCategoriesShowsWhichIsWhich) {
     clips()->setCurrentRow(0);
     QTest::keyClick(clips(), Qt::Key_Delete);
     EXPECT_EQ(texts(clips()), QStringList{"POINTAPI"});
+}
+
+// A character a unit wide, so the folds can be written out.
+TEST(TipWrap, FoldsAtBlanksAndCommasIndentsAndDropsNothing) {
+    const auto length = [](const QString& s) {
+        return int(s.size());
+    };
+    const struct {
+        QString text;
+        int width;
+        QString folded;
+    } cases[] = {
+        {"Declare Function F Lib \"k\" () As Long", 80, "Declare Function F Lib \"k\" () As Long"},
+        {"Declare Function F Lib \"k\" (ByVal a As Long, ByVal b As Long) As Long", 30,
+         "Declare Function F Lib \"k\"\n    (ByVal a As Long, ByVal b\n    As Long) As Long"},
+        {"F(ByVal a As Long,ByVal b As Long)", 20, "F(ByVal a As Long,\n    ByVal b As Long)"},
+        // Members fold under their own tab; a word too wide is broken.
+        {"Type T\n\tlpszVeryLongMemberName As Long\nEnd Type", 16,
+         "Type T\n\tlpszVeryLongMem\n\t    berName As\n\t    Long\nEnd Type"},
+        {"", 10, ""},
+    };
+    for (const auto& c : cases) {
+        const QString folded = TipWrap::wrap(c.text, c.width, length);
+        EXPECT_EQ(folded, c.folded) << c.text.toStdString();
+        for (const QString& line : folded.split('\n'))
+            EXPECT_LE(line.size(), c.width) << line.toStdString();
+        EXPECT_EQ(QString(folded).remove(QRegularExpression("\\s")),
+                  QString(c.text).remove(QRegularExpression("\\s")));
+    }
+}
+
+// A Declare wider than the screen comes folded in the tip, whole.
+TEST_F(FindWindow, ALongDeclarationsTipIsFoldedToTheScreen) {
+    ConversionRun run;
+    const QString params = QStringLiteral("ByVal argumentNumber%1 As Long");
+    QStringList list;
+    for (int i = 0; i < 40; ++i)
+        list << params.arg(i);
+    const QString declare = "Declare Function Wide Lib \"k\" (" + list.join(", ") + ") As Long";
+    run.run(writeFile(QStringLiteral("wide.txt"), (declare + "\r\n").toUtf8()));
+    ASSERT_TRUE(run.Converted);
+    gJet.Disconnect();
+    m_form.reset();
+    m_form = std::make_unique<frmVorquel>();
+    m_form->OpenScreen();
+    child<QPushButton>(QStringLiteral("cmd0010_87"))->click();
+    ASSERT_EQ(names()->count(), 1);
+    const QRect row = names()->visualItemRect(names()->item(0));
+    QHelpEvent hover(QEvent::ToolTip, row.center(), names()->viewport()->mapToGlobal(row.center()));
+    QCoreApplication::sendEvent(names()->viewport(), &hover);
+    ASSERT_TRUE(QToolTip::isVisible());
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    const QString plain = shown.toPlainText();
+    EXPECT_GT(plain.count('\n'), 2) << plain.toStdString();
+    EXPECT_EQ(QString(plain).remove(QRegularExpression("\\s")),
+              QString(declare).remove(QRegularExpression("\\s")));
+    QToolTip::hideText();
 }
 
 TEST_F(FindWindow, HoveringANameShowsItsCopyText) {
