@@ -326,6 +326,7 @@ TEST(TipWrap, FoldsAtBlanksAndCommasIndentsAndDropsNothing) {
 
 // A Declare wider than the screen comes folded in the tip, whole.
 TEST_F(FindWindow, ALongDeclarationsTipIsFoldedToTheScreen) {
+    m_form.reset();
     ConversionRun run;
     const QString params = QStringLiteral("ByVal argumentNumber%1 As Long");
     QStringList list;
@@ -335,7 +336,6 @@ TEST_F(FindWindow, ALongDeclarationsTipIsFoldedToTheScreen) {
     run.run(writeFile(QStringLiteral("wide.txt"), (declare + "\r\n").toUtf8()));
     ASSERT_TRUE(run.Converted);
     gJet.Disconnect();
-    m_form.reset();
     m_form = std::make_unique<frmVorquel>();
     m_form->OpenScreen();
     child<QPushButton>(QStringLiteral("cmd0010_87"))->click();
