@@ -5,6 +5,7 @@
 #include "look/AccessibleNames.h"
 #include "look/Canvas.h"
 #include "look/DialogOwner.h"
+#include "look/FocusReturn.h"
 #include "look/Fonts.h"
 #include "look/Screen.h"
 #include "messages/CMsg.h"
@@ -122,6 +123,7 @@ frmConvert* frmConvert::instance() {
 }
 
 bool frmConvert::Convert(const QString& proposed) {
+    const FocusReturn back;
     return trapped(FailureName, [&proposed] {
         // Released however the dialog ends, so the next Convert starts afresh;
         // watched, since Qt deletes it with its owner should that go first.

@@ -1,5 +1,7 @@
 #include "screens/frmAdvice.h"
 
+#include "look/FocusReturn.h"
+
 #include "look/AccessibleNames.h"
 #include "look/Canvas.h"
 #include "look/Fonts.h"
@@ -125,6 +127,7 @@ void frmAdvice::OpenScreen(bool argStart) {
             Random::randomize();
             ShowNextAdvice();
             MousePointer::set(MousePointer::Default);
+            const FocusReturn back;
             exec();
         }
     });
