@@ -1,9 +1,8 @@
 #include "screens/frmAdvice.h"
 
-#include "look/FocusReturn.h"
-
 #include "look/AccessibleNames.h"
 #include "look/Canvas.h"
+#include "look/FocusReturn.h"
 #include "look/Fonts.h"
 #include "look/KanaLabel.h"
 #include "look/Screen.h"
