@@ -105,9 +105,11 @@ program=$!
 
 # First start: the tips, then the converter with the shipped file in its box.
 tips=$(window_named '^ﾜﾝﾎﾟｲﾝﾄ$') || { echo "FAIL: no tips dialog"; exit 1; }
-main=$(window_named '^Vorquel$') || { echo "FAIL: no main window"; exit 1; }
 xdotool key --window "$tips" Escape
 converter=$(window_named '^ｺﾝﾊﾞｰﾀ') || { echo "FAIL: no converter at the first start"; exit 1; }
+# The main window is the one the converter belongs to (the start-up screen
+# and the boxes carry the program's name too).
+main=$(printf '%d' "$(xprop -id "$converter" WM_TRANSIENT_FOR | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')")
 expect_active "the converter at the first start" "$converter"
 shot first-start-converter
 xdotool key Return
