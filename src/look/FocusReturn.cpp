@@ -34,7 +34,12 @@ FocusReturn::~FocusReturn() {
     if (!m_window)
         return;
     giveBack(m_window, m_focus);
-    // Asked again once the closing box's own events have passed: the window
-    // system may hand the activation to the closing box's leftovers first.
-    QTimer::singleShot(0, m_window.data(), [window = m_window, focus = m_focus] { giveBack(window, focus); });
+    // Asked again once the closing box's own events have passed, unless the
+    // user has gone to another window of ours meanwhile: the window system
+    // may have left the activation with the closed box after all.
+    QTimer::singleShot(0, m_window.data(), [window = m_window, focus = m_focus] {
+        const QWidget* active = QApplication::activeWindow();
+        if (!active || active == window)
+            giveBack(window, focus);
+    });
 }
