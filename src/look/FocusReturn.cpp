@@ -39,7 +39,7 @@ FocusReturn::~FocusReturn() {
     // may have left the activation with the closed box after all.
     QTimer::singleShot(0, m_window.data(), [window = m_window, focus = m_focus] {
         const QWidget* active = QApplication::activeWindow();
-        if (!active || active == window)
+        if (!active || active == window || !active->isVisible())
             giveBack(window, focus);
     });
 }
