@@ -171,7 +171,7 @@ TEST_F(StartUpScreen, TheVersionScreenClosesWithEscapeOrEnter) {
                  {false, Qt::Key_Space, Qt::NoModifier, false},
                  {true, Qt::Key_Escape, Qt::NoModifier, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(QTest::toString(c.key));
+        SCOPED_TRACE(static_cast<int>(c.key));
         frmStartUp::instance().OpenScreen(c.startUpMode);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&frmStartUp::instance()));
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &frmStartUp::instance(),
