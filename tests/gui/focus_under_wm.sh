@@ -36,7 +36,7 @@ printf 'Declare Function AbortDoc Lib "gdi32" (ByVal hdc As Long) As Long\r\nCon
     >"$work/share/vorquel/declarations.txt"
 
 : >"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 server=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -77,7 +77,8 @@ expect_active() {
     local what=$1 id=$2 now=""
     for _ in $(seq 50); do
         now=$(active_window)
-        [ "$now" = "$id" ] && { echo "ok: $what"; return 0; }
+        # A moment more for the keyboard focus to follow the activation.
+        [ "$now" = "$id" ] && { echo "ok: $what"; sleep 0.5; return 0; }
         sleep 0.1
     done
     echo "FAIL: $what: the active window is ${now:-none}, not $id"
@@ -133,7 +134,8 @@ xdotool key Escape
 expect_active "the main window after the converter" "$main"
 shot after-converter
 
-# The find window beside the main window, on its right where it fits.
+# The find window beside the main window, on its right where it fits (on
+# this screen it does; on a narrower one it would go left, else centred).
 xdotool key ctrl+f
 find=$(window_named '^検索$') || { echo "FAIL: Ctrl+F opened no find window"; exit 1; }
 shot find-window
