@@ -159,7 +159,7 @@ void frmStartUp::keyPressEvent(QKeyEvent* e) {
     const int key = e->key();
     const bool closes = key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter;
     // The start-up screen is the program's to close, not the keyboard's.
-    if (!m_startUpMode && closes && e->modifiers() == Qt::NoModifier) {
+    if (!m_startUpMode && closes && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         CloseScreen(1);
         return;
     }

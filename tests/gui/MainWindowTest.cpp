@@ -475,6 +475,7 @@ TEST_F(MainWindow, DeleteRemovesTheSelectedClipAndDeleteAllEveryClip) {
     doubleClick(clips(), 0);
     EXPECT_EQ(texts(clips()), QStringList{"ALTERNATE"});
 
+    category(0)->trigger();
     pick(QStringLiteral("AddAtom"));
     button(2)->click();
     EXPECT_EQ(clips()->count(), 0);
