@@ -19,12 +19,15 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -223,6 +226,8 @@ void frmVorquel::lst0010_Click() {
 }
 
 bool frmVorquel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_lst0020 && event->type() == QEvent::FocusIn)
+        selectOnKeyboardFocus(static_cast<QFocusEvent*>(event)->reason());
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (watched == m_lst0010 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
@@ -249,14 +254,22 @@ void frmVorquel::lst0010_DblClick() {
     // with the rest, and the user picks again from the new listing.
     if (selectedRow(m_lst0010) < 0 || !storeUnchanged(true))
         return;
-    if (m_clips.AddPick(m_names, selectedRow(m_lst0010), m_defNo)) {
-        m_lst0020->addItem(m_clips.entries().back().text);
-        relabelClips();
-    }
+    if (const std::optional<int> row = m_clips.AddPick(m_names, selectedRow(m_lst0010), m_defNo))
+        showClip(*row);
 }
 
 void frmVorquel::lst0020_DblClick() {
     removeSelectedClip();
+}
+
+void frmVorquel::selectOnKeyboardFocus(Qt::FocusReason reason) {
+    // Reached by Tab, the focus frame stands on an entry; without it being
+    // selected, Delete and 削除 would do nothing the user can see why.
+    const bool byKeyboard =
+        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    if (!byKeyboard || m_lst0020->count() == 0 || !m_lst0020->selectedItems().isEmpty())
+        return;
+    m_lst0020->setCurrentRow(std::max(m_lst0020->currentRow(), 0));
 }
 
 void frmVorquel::removeSelectedClip() {
@@ -288,9 +301,19 @@ void frmVorquel::ListNames(std::int16_t code) {
 }
 
 void frmVorquel::addClip(const ListEntry& entry) {
-    m_clips.append(entry);
-    m_lst0020->addItem(entry.text);
-    relabelClips();
+    showClip(m_clips.add(entry));
+}
+
+void frmVorquel::showClip(int row) {
+    if (row >= m_lst0020->count()) {
+        m_lst0020->addItem(m_clips.entries()[static_cast<std::size_t>(row)].text);
+        relabelClips();
+        return;
+    }
+    // Picked before: the entry the user meant is shown selected, so that the
+    // second pick is seen to have found it and Delete acts on it.
+    m_lst0020->setCurrentRow(row);
+    m_lst0020->scrollToItem(m_lst0020->item(row));
 }
 
 void frmVorquel::relabelClips() {

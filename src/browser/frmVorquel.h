@@ -91,12 +91,18 @@ private:
     // After the window's own converter rebuilt the store.
     void storeRebuiltHere();
     void removeSelectedClip();
+    // The clip list reached by keyboard with nothing selected selects its
+    // current entry.
+    void selectOnKeyboardFocus(Qt::FocusReason reason);
     void copyClips();
     void clearClips();
 
     // Added for finding and paste-ready copies.
     void openFind();
     void addClip(const ListEntry& entry);
+    // Mirrors the clip list's row after an add: a new row is appended, one
+    // already there is selected.
+    void showClip(int row);
     void relabelClips();
     void installPreviews();
 

@@ -2,6 +2,7 @@
 #include "browser/frmVorquel.h"
 
 #include "convert/AllFormsSetting.h"
+#include "convert/ShippedFile.h"
 #include "converter/frmConvert.h"
 #include "copymenu/CopyOptionsMenu.h"
 #include "find/frmFind.h"
@@ -84,7 +85,10 @@ void frmVorquel::mnuFileItem_Click(int index) {
         // on its way out and about to take its children with it; the window
         // system tells us of the change only later.
         QApplication::setActiveWindow(this);
-        if (frmConvert::Convert()) {
+        // Before there is any store, the file that came with the program is
+        // the one a newcomer wants: one key builds the store from it.
+        const QString proposed = gJet.FileExist(gMdbPath) ? QString() : ShippedFile::path();
+        if (frmConvert::Convert(proposed)) {
             storeRebuiltHere();
             mnuDefItem_Click(0);
         }

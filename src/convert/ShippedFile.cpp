@@ -16,4 +16,9 @@ QString folder() {
     return folderIn(ProgramFolders::dataFolder());
 }
 
+QString path() {
+    const QString found = folder();
+    return found.isEmpty() ? QString() : found + QLatin1Char('/') + QLatin1String(FileName);
+}
+
 } // namespace ShippedFile

@@ -15,4 +15,8 @@ QString folderIn(const QString& dataFolder);
 // The same for the running program.
 QString folder();
 
+// The shipped file's full path for the running program; empty when it is
+// not there.
+QString path();
+
 } // namespace ShippedFile

@@ -5,6 +5,7 @@
 #include "look/AccessibleNames.h"
 #include "look/Canvas.h"
 #include "look/DialogOwner.h"
+#include "look/FocusReturn.h"
 #include "look/Fonts.h"
 #include "look/Screen.h"
 #include "messages/CMsg.h"
@@ -121,8 +122,9 @@ frmConvert* frmConvert::instance() {
     return s_instance;
 }
 
-bool frmConvert::Convert() {
-    return trapped(FailureName, [] {
+bool frmConvert::Convert(const QString& proposed) {
+    const FocusReturn back;
+    return trapped(FailureName, [&proposed] {
         // Released however the dialog ends, so the next Convert starts afresh;
         // watched, since Qt deletes it with its owner should that go first.
         QPointer<frmConvert> form = new frmConvert(dialogOwner());
@@ -135,6 +137,10 @@ bool frmConvert::Convert() {
             }
         } release{form};
         form->prepare();
+        if (!proposed.isEmpty()) {
+            form->txt0010->setText(proposed);
+            form->txt0010->selectAll();
+        }
         form->exec();
         return form && form->m_run.Converted;
     });

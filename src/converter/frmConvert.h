@@ -18,8 +18,9 @@ class frmConvert : public QDialog {
 
 public:
     // Shows the dialog modally on a fresh instance and releases it again;
-    // true when OK ran a conversion.
-    static bool Convert();
+    // true when OK ran a conversion. A proposed file starts in the text box,
+    // selected, so that Enter takes it and typing replaces it.
+    static bool Convert(const QString& proposed = QString());
 
     // The instance while Convert has it open, otherwise nullptr.
     static frmConvert* instance();

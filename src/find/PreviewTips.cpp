@@ -1,12 +1,33 @@
 #include "find/PreviewTips.h"
 
+#include "find/TipWrap.h"
 #include "lookup/PreviewText.h"
 #include "messages/ReportThenEnd.h"
 #include "store/CJet.h"
 
 #include <QAbstractItemView>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHelpEvent>
 #include <QToolTip>
+
+namespace {
+
+// The tip's frame and margins on both sides, with room to spare.
+constexpr int TipMargins = 32;
+
+// The fixed-pitch face at the tooltip's size: tabs and columns of members
+// line up, and the folding measures what is drawn.
+QFont tipFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (QToolTip::font().pointSizeF() > 0)
+        font.setPointSizeF(QToolTip::font().pointSizeF());
+    return font;
+}
+
+} // namespace
 
 PreviewTips::PreviewTips(QAbstractItemView* view, Hooks hooks)
     : QObject(view), m_view(view), m_hooks(std::move(hooks)) {
@@ -38,8 +59,17 @@ bool PreviewTips::eventFilter(QObject* watched, QEvent* event) {
         // mistakes a "<" of the declaration for markup.
         QString shown = ShapedCopy::firstLines(text.trimmed(), Lines);
         shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        // Folded to the screen's width in the font the tip is drawn in, so a
+        // long Declare is not cut at the screen's edge.
+        const QFont font = tipFont();
+        const QFontMetrics metrics(font);
+        const QScreen* screen = QGuiApplication::screenAt(help->globalPos());
+        const int room = (screen ? screen : m_view->screen())->availableGeometry().width() - TipMargins;
+        shown = TipWrap::wrap(shown, room,
+                              [&metrics](const QString& line) { return metrics.horizontalAdvance(line); });
         QToolTip::showText(help->globalPos(),
-                           QStringLiteral("<pre>") + shown.toHtmlEscaped() + QStringLiteral("</pre>"),
+                           QStringLiteral("<pre style=\"font-family:'%1'\">").arg(font.family()) +
+                               shown.toHtmlEscaped() + QStringLiteral("</pre>"),
                            m_view->viewport(), m_view->visualRect(index));
     }
     return true;

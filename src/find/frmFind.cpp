@@ -1,6 +1,8 @@
 #include "find/frmFind.h"
 
 #include "find/FindResultsModel.h"
+#include "look/Screen.h"
+#include "look/WindowFrame.h"
 #include "lookup/ClipKey.h"
 #include "lookup/PreviewText.h"
 #include "lookup/StoreNames.h"
@@ -9,6 +11,7 @@
 #include "platform/Application.h"
 #include "platform/UserSettings.h"
 #include "store/CJet.h"
+#include "winutil/Beside.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -254,19 +257,20 @@ void frmFind::restorePosition() {
     bool okTop = false;
     const int left = UserSettings::getSetting(app, Section, QStringLiteral("Left")).toInt(&okLeft);
     const int top = UserSettings::getSetting(app, Section, QStringLiteral("Top")).toInt(&okTop);
-    QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
-    const QRect area = screen->availableGeometry();
+    const std::optional<PixelRect> work = Screen::workArea();
+    const QRect area =
+        work ? QRect(work->left, work->top, work->width(), work->height()) : screen()->availableGeometry();
+    // Outer size, the frame included, also before the first show.
+    const QSize outer = size().grownBy(WindowFrame::extents(this));
     QPoint place;
-    if (okLeft && okTop) {
+    if (okLeft && okTop)
         place = QPoint(left, top);
-    } else if (parentWidget()) {
-        // Beside the main window at first, so both can be seen.
-        const QRect owner = parentWidget()->frameGeometry();
-        place = QPoint(owner.right() + 8, owner.top());
-    }
+    else if (parentWidget())
+        // At first beside the main window, not over its buttons.
+        place = Beside::place(parentWidget()->frameGeometry(), outer, area);
     // Kept on the screen: a place saved on a larger or second monitor must
     // not put the window out of reach.
-    place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - width())));
-    place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() - height())));
+    place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
+    place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
     move(place);
 }

@@ -1,6 +1,7 @@
 #include "look/QtMessagePresenter.h"
 
 #include "look/DialogOwner.h"
+#include "look/FocusReturn.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 
 int QtMessagePresenter::show(const MessageBoxRequest& box) {
+    const FocusReturn back;
     // On the heap and watched: should its owner go away while it is open, Qt
     // deletes the box with it.
     QPointer<QMessageBox> guard = new QMessageBox(dialogOwner());

@@ -4,16 +4,33 @@
 #include "messages/ReportThenEnd.h"
 #include "platform/MousePointer.h"
 
-bool ClipList::AddPick(const std::vector<ListEntry>& names, int selectedIndex, int category) {
+std::optional<int> ClipList::AddPick(const std::vector<ListEntry>& names, int selectedIndex, int category) {
     if (selectedIndex < 0 || static_cast<std::size_t>(selectedIndex) >= names.size())
-        return false;
+        return std::nullopt;
+    int row = -1;
     trapped(QStringLiteral("frmVorquel.lst0010_DblClick"), [&] {
         MousePointer::set(MousePointer::Hourglass);
         const ListEntry& picked = names[static_cast<std::size_t>(selectedIndex)];
-        m_entries.push_back(ListEntry{picked.text, ClipKey::make(picked.itemData, category)});
+        row = add(ListEntry{picked.text, ClipKey::make(picked.itemData, category)});
         MousePointer::set(MousePointer::Default);
     });
-    return true;
+    return row;
+}
+
+int ClipList::add(const ListEntry& entry) {
+    const int known = indexOf(entry.itemData);
+    if (known >= 0)
+        return known;
+    m_entries.push_back(entry);
+    return count() - 1;
+}
+
+int ClipList::indexOf(std::int32_t clipKey) const {
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].itemData == clipKey)
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 bool ClipList::RemoveSelected(int selectedIndex) {

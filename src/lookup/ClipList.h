@@ -6,12 +6,15 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The clip list: the picked declarations, in the order of picking, each with
-// the name as shown and its clip key. The same declaration may stand in it
-// any number of times. The main window's list box mirrors entries(): it
+// the name as shown and its clip key. A declaration stands in it once: a
+// second Declare of the same name does not compile, so picking it again finds
+// the entry already there. The main window's list box mirrors entries(): it
 // appends, removes or clears a row whenever the matching call here reports
 // a change, and passes its selected row (or -1) in.
 class ClipList {
@@ -23,14 +26,23 @@ public:
     int count() const { return static_cast<int>(m_entries.size()); }
     bool isEmpty() const { return m_entries.empty(); }
 
-    // A double-click on the name list: appends names[selectedIndex] with the
-    // clip key of its ID in the given category, under the hourglass. Does
-    // nothing and returns false when no name is selected (an index outside
-    // the list). Any failure, an ID too large for a key among them, is
-    // reported as frmVorquel.lst0010_DblClick and ends the program.
-    bool AddPick(const std::vector<ListEntry>& names, int selectedIndex, int category);
+    // A double-click on the name list: adds names[selectedIndex] with the
+    // clip key of its ID in the given category (see add), under the
+    // hourglass, and returns the row that holds it. Does nothing and returns
+    // nothing when no name is selected (an index outside the list). Any
+    // failure, an ID too large for a key among them, is reported as
+    // frmVorquel.lst0010_DblClick and ends the program.
+    std::optional<int> AddPick(const std::vector<ListEntry>& names, int selectedIndex, int category);
 
-    // Appends an entry whose clip key is already known.
+    // Adds an entry whose clip key is already known, unless an entry with
+    // that key is there already; returns the row of the entry either way.
+    int add(const ListEntry& entry);
+
+    // The row of the entry with this clip key, or -1.
+    int indexOf(std::int32_t clipKey) const;
+
+    // Appends an entry whatever the list holds: the command line shows what
+    // it is asked for, a name given twice twice.
     void append(const ListEntry& entry) { m_entries.push_back(entry); }
 
     // Removes the entry at selectedIndex; false, and nothing changes, when
@@ -40,7 +52,7 @@ public:
     void Clear() { m_entries.clear(); }
 
     // The copy text of the whole list: each entry's declaration text (see
-    // Lookup::definitionText), first to last, a pick made twice copied twice;
+    // Lookup::definitionText), first to last;
     // shaped by the copy options where they ask for more (see ShapedCopy::compose).
     // Opens the store for the whole run and closes it at the end. Store
     // failures are reported by gJet; other errors pass to the caller.

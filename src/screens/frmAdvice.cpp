@@ -2,6 +2,7 @@
 
 #include "look/AccessibleNames.h"
 #include "look/Canvas.h"
+#include "look/FocusReturn.h"
 #include "look/Fonts.h"
 #include "look/KanaLabel.h"
 #include "look/Screen.h"
@@ -126,6 +127,7 @@ void frmAdvice::OpenScreen(bool argStart) {
             Random::randomize();
             ShowNextAdvice();
             MousePointer::set(MousePointer::Default);
+            const FocusReturn back;
             exec();
         }
     });

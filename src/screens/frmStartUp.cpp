@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QWindow>
 
@@ -45,6 +46,8 @@ void frmStartUp::release() {
 frmStartUp::frmStartUp() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint) {
     setAttribute(Qt::WA_QuitOnClose, false);
     setObjectName(QStringLiteral("frmStartUp"));
+    // Active in version mode, it takes the keys that close it.
+    setFocusPolicy(Qt::StrongFocus);
     m_client = new QWidget(this);
     Canvas* canvas = Canvas::of(m_client);
     QPalette pal = palette();
@@ -150,6 +153,17 @@ void frmStartUp::activeWindowChanged(QWindow* now) {
     // menu closes) is no choice of the user's.
     if (m_wasActive)
         CloseScreen(1);
+}
+
+void frmStartUp::keyPressEvent(QKeyEvent* e) {
+    const int key = e->key();
+    const bool closes = key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter;
+    // The start-up screen is the program's to close, not the keyboard's.
+    if (!m_startUpMode && closes && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        CloseScreen(1);
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void frmStartUp::resizeEvent(QResizeEvent* e) {

@@ -14,7 +14,8 @@ class QWindow;
 // The start-up and version screen: a small always-on-top window without a
 // title bar that paints the program's name, platform, version, a notice, the
 // contact and the icon. In start-up mode it closes when asked to; in version
-// mode also as soon as another window of the program becomes active.
+// mode also as soon as another window of the program becomes active, and
+// at Escape or Enter.
 //
 // One program-wide instance, made on first use and released when the screen
 // closes, so every opening paints a fresh screen:
@@ -48,6 +49,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "winutil/CComDlg.h"
 
+#include "look/FocusReturn.h"
 #include "platform/AppError.h"
 #include "platform/Blanks.h"
 
@@ -101,7 +102,11 @@ void CComDlg::ShowOpen() {
 
     // No fixed-size path buffer stands between the dialog and the caller, so
     // a path of any length comes back whole.
-    const QStringList chosen = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    QStringList chosen;
+    {
+        const FocusReturn back;
+        chosen = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    }
     if (chosen.isEmpty()) {
         // The dialog has no failure of its own to report; ending without a
         // file is always a cancel.

@@ -34,13 +34,16 @@ protected:
 TEST_F(Picking, AddsTheSelectedNameWithItsKeyUnderTheHourglass) {
     const std::vector<ListEntry> names = {{QStringLiteral("abort"), 3}, {QStringLiteral("WM_CLOSE"), 345}};
     ClipList clips;
-    EXPECT_TRUE(clips.AddPick(names, 1, Lookup::Constants));
-    EXPECT_TRUE(clips.AddPick(names, 0, Lookup::Functions));
-    EXPECT_TRUE(clips.AddPick(names, 1, Lookup::Constants));
+    EXPECT_EQ(clips.AddPick(names, 1, Lookup::Constants), 0);
+    EXPECT_EQ(clips.AddPick(names, 0, Lookup::Functions), 1);
+    // Picked again: the entry already there, not a second Declare.
+    EXPECT_EQ(clips.AddPick(names, 1, Lookup::Constants), 0);
+    // The same ID in another category is another declaration.
+    EXPECT_EQ(clips.AddPick(names, 0, Lookup::Types), 2);
     EXPECT_EQ(clips.entries(), (std::vector<ListEntry>{{QStringLiteral("WM_CLOSE"), 3451},
                                                        {QStringLiteral("abort"), 30},
-                                                       {QStringLiteral("WM_CLOSE"), 3451}}));
-    EXPECT_EQ(pointers, (std::vector<int>{11, 0, 11, 0, 11, 0}));
+                                                       {QStringLiteral("abort"), 32}}));
+    EXPECT_EQ(pointers, (std::vector<int>{11, 0, 11, 0, 11, 0, 11, 0}));
     EXPECT_EQ(MousePointer::get(), MousePointer::Default);
 }
 
@@ -61,10 +64,14 @@ TEST_F(Picking, RemoveTakesTheSelectedEntryAndClearTakesAll) {
     ClipList clips;
     for (const std::int32_t key : {10, 21, 32})
         clips.append(ListEntry{QString::number(key), key});
+    EXPECT_EQ(clips.add(ListEntry{QStringLiteral("again"), 21}), 1);
+    EXPECT_EQ(clips.count(), 3);
     EXPECT_TRUE(clips.RemoveSelected(1));
     EXPECT_EQ(clips.entries(),
               (std::vector<ListEntry>{{QStringLiteral("10"), 10}, {QStringLiteral("32"), 32}}));
-    EXPECT_FALSE(clips.RemoveSelected(2));
+    EXPECT_EQ(clips.indexOf(21), -1);
+    EXPECT_EQ(clips.add(ListEntry{QStringLiteral("21"), 21}), 2);
+    EXPECT_FALSE(clips.RemoveSelected(3));
     clips.Clear();
     EXPECT_TRUE(clips.isEmpty());
 }

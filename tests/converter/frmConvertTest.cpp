@@ -204,6 +204,28 @@ TEST_F(ConverterDialog, OkWithAnExistingFileConvertsClosesAndReturnsTrue) {
     EXPECT_FALSE(again);
 }
 
+// A proposed file stands selected in the box: Enter converts it, and a
+// key typed replaces it.
+TEST_F(ConverterDialog, AProposedFileIsSelectedSoEnterTakesItAndTypingReplacesIt) {
+    const QString source = declarationFile();
+    QString typed;
+    whenModal<frmConvert>(
+        [&](frmConvert* form) {
+            QLineEdit* box = textBox(form);
+            EXPECT_EQ(box->text(), source);
+            EXPECT_EQ(box->selectedText(), source);
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            QTest::keyClicks(box, QStringLiteral("x"));
+            typed = box->text();
+            box->setText(source);
+            QTest::keyClick(box, Qt::Key_Return);
+        },
+        true);
+    EXPECT_TRUE(frmConvert::Convert(source));
+    EXPECT_EQ(typed, QStringLiteral("x"));
+    EXPECT_EQ(rows(QStringLiteral("Api")), 1);
+}
+
 TEST_F(ConverterDialog, TheUsersReadingIsUsedAndTheDefaultSaysWhatItLeftOut) {
     const auto settings = GuiTestApp::isolateSettings();
     const QString source =

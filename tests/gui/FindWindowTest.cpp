@@ -3,7 +3,9 @@
 
 #include "browser/frmVorquel.h"
 #include "convert/ConversionRun.h"
+#include "find/TipWrap.h"
 #include "find/frmFind.h"
+#include "look/Screen.h"
 #include "lookup/CopyOptions.h"
 #include "platform/UserSettings.h"
 #include "store/ProgramStore.h"
@@ -19,7 +21,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QTreeView>
 
@@ -118,6 +122,11 @@ TEST_F(FindWindow, TypeEnterCopyPutsTheFoundDeclarationOnTheClipboard) {
     QTest::keyClick(box(), Qt::Key_Return);
     EXPECT_EQ(texts(clips()), QStringList{"AddAtom"});
     EXPECT_TRUE(find()->isVisible()) << "adding leaves the window open for the next search";
+    // Once is enough: Enter again finds the entry in the clip list.
+    EXPECT_TRUE(clips()->selectedItems().isEmpty());
+    QTest::keyClick(box(), Qt::Key_Return);
+    EXPECT_EQ(texts(clips()), QStringList{"AddAtom"});
+    EXPECT_EQ(clips()->selectedItems(), QList<QListWidgetItem*>{clips()->item(0)});
 
     copy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), AddAtom);
@@ -189,6 +198,50 @@ TEST_F(FindWindow, TheWindowComesBackWhereItWasLeftAndOnTheScreen) {
     EXPECT_TRUE(find()->screen()->availableGeometry().contains(find()->frameGeometry().topLeft()));
 }
 
+// With no place saved, the window opens beside the main window, not over
+// its buttons: on its right where it fits, else on its left, else centred.
+struct FirstPlace {
+    const char* where;
+    QPoint main;
+    PixelRect area;
+};
+
+class FindWindowFirstPlace : public FindWindow, public ::testing::WithParamInterface<FirstPlace> {
+protected:
+    void TearDown() override {
+        Screen::setWorkAreaSource(nullptr);
+        FindWindow::TearDown();
+    }
+};
+
+TEST_P(FindWindowFirstPlace, OpensBesideTheMainWindowWhereItFits) {
+    const FirstPlace& c = GetParam();
+    Screen::setWorkAreaSource([c] { return std::optional<PixelRect>(c.area); });
+    m_form->move(c.main);
+    openFind();
+    const QRect main = m_form->frameGeometry();
+    const QRect found = find()->frameGeometry();
+    const QRect area(c.area.left, c.area.top, c.area.width(), c.area.height());
+    EXPECT_TRUE(area.contains(found)) << c.where;
+    EXPECT_FALSE(found.intersects(main) && std::string(c.where) != "centred") << c.where;
+    if (std::string(c.where) == "right") {
+        EXPECT_GT(found.left(), main.right());
+        EXPECT_EQ(found.top(), main.top());
+    } else if (std::string(c.where) == "left") {
+        EXPECT_LT(found.right(), main.left());
+        EXPECT_EQ(found.top(), main.top());
+    } else {
+        EXPECT_LE(std::abs(found.center().x() - area.center().x()), 1);
+        EXPECT_LE(std::abs(found.center().y() - area.center().y()), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, FindWindowFirstPlace,
+                         ::testing::Values(FirstPlace{"right", {60, 40}, {0, 0, 1600, 900}},
+                                           FirstPlace{"left", {1000, 40}, {0, 0, 1600, 900}},
+                                           FirstPlace{"centred", {200, 40}, {0, 0, 900, 700}}),
+                         [](const auto& info) { return std::string(info.param.where); });
+
 TEST_F(FindWindow, AReplacedStoreIsSearchedAfreshAndNothingOfTheOldOneIsAdded) {
     openFind();
     QTest::keyClicks(box(), QStringLiteral("ato"));
@@ -220,14 +273,14 @@ TEST_F(FindWindow, EnterAddsDeleteRemovesAndNothingStaysSelected) {
     child<QPushButton>(QStringLiteral("cmd0010_68"))->click();
     names()->setCurrentRow(0);
     QTest::keyClick(names(), Qt::Key_Return);
-    ASSERT_EQ(texts(clips()), (QStringList{"AddAtom", "AddAtom", "DeleteAtom"}));
+    ASSERT_EQ(texts(clips()), (QStringList{"AddAtom", "DeleteAtom"}));
 
     clips()->setCurrentRow(1);
     QTest::keyClick(clips(), Qt::Key_Delete);
-    EXPECT_EQ(texts(clips()), (QStringList{"AddAtom", "DeleteAtom"}));
+    EXPECT_EQ(texts(clips()), QStringList{"AddAtom"});
     EXPECT_TRUE(clips()->selectedItems().isEmpty());
     QTest::keyClick(clips(), Qt::Key_Delete);
-    EXPECT_EQ(clips()->count(), 2) << "a second Delete has nothing selected to remove";
+    EXPECT_EQ(clips()->count(), 1) << "a second Delete has nothing selected to remove";
 }
 
 TEST_F(FindWindow, TheSameNameFromTwoCategoriesShowsWhichIsWhich) {
@@ -240,6 +293,64 @@ TEST_F(FindWindow, TheSameNameFromTwoCategoriesShowsWhichIsWhich) {
     clips()->setCurrentRow(0);
     QTest::keyClick(clips(), Qt::Key_Delete);
     EXPECT_EQ(texts(clips()), QStringList{"POINTAPI"});
+}
+
+// A character a unit wide, so the folds can be written out.
+TEST(TipWrap, FoldsAtBlanksAndCommasIndentsAndDropsNothing) {
+    const auto length = [](const QString& s) {
+        return int(s.size());
+    };
+    const struct {
+        QString text;
+        int width;
+        QString folded;
+    } cases[] = {
+        {"Declare Function F Lib \"k\" () As Long", 80, "Declare Function F Lib \"k\" () As Long"},
+        {"Declare Function F Lib \"k\" (ByVal a As Long, ByVal b As Long) As Long", 30,
+         "Declare Function F Lib \"k\"\n    (ByVal a As Long, ByVal b\n    As Long) As Long"},
+        {"F(ByVal a As Long,ByVal b As Long)", 20, "F(ByVal a As Long,\n    ByVal b As Long)"},
+        // Members fold under their own tab; a word too wide is broken.
+        {"Type T\n\tlpszVeryLongMemberName As Long\nEnd Type", 16,
+         "Type T\n\tlpszVeryLongMem\n\t    berName As\n\t    Long\nEnd Type"},
+        {"", 10, ""},
+    };
+    for (const auto& c : cases) {
+        const QString folded = TipWrap::wrap(c.text, c.width, length);
+        EXPECT_EQ(folded, c.folded) << c.text.toStdString();
+        for (const QString& line : folded.split('\n'))
+            EXPECT_LE(line.size(), c.width) << line.toStdString();
+        EXPECT_EQ(QString(folded).remove(QRegularExpression("\\s")),
+                  QString(c.text).remove(QRegularExpression("\\s")));
+    }
+}
+
+// A Declare wider than the screen comes folded in the tip, whole.
+TEST_F(FindWindow, ALongDeclarationsTipIsFoldedToTheScreen) {
+    m_form.reset();
+    ConversionRun run;
+    const QString params = QStringLiteral("ByVal argumentNumber%1 As Long");
+    QStringList list;
+    for (int i = 0; i < 40; ++i)
+        list << params.arg(i);
+    const QString declare = "Declare Function Wide Lib \"k\" (" + list.join(", ") + ") As Long";
+    run.run(writeFile(QStringLiteral("wide.txt"), (declare + "\r\n").toUtf8()));
+    ASSERT_TRUE(run.Converted);
+    gJet.Disconnect();
+    m_form = std::make_unique<frmVorquel>();
+    m_form->OpenScreen();
+    child<QPushButton>(QStringLiteral("cmd0010_87"))->click();
+    ASSERT_EQ(names()->count(), 1);
+    const QRect row = names()->visualItemRect(names()->item(0));
+    QHelpEvent hover(QEvent::ToolTip, row.center(), names()->viewport()->mapToGlobal(row.center()));
+    QCoreApplication::sendEvent(names()->viewport(), &hover);
+    ASSERT_TRUE(QToolTip::isVisible());
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    const QString plain = shown.toPlainText();
+    EXPECT_GT(plain.count('\n'), 2) << plain.toStdString();
+    EXPECT_EQ(QString(plain).remove(QRegularExpression("\\s")),
+              QString(declare).remove(QRegularExpression("\\s")));
+    QToolTip::hideText();
 }
 
 TEST_F(FindWindow, HoveringANameShowsItsCopyText) {

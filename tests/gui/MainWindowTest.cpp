@@ -4,6 +4,7 @@
 
 #include "browser/frmVorquel.h"
 #include "convert/ConversionRun.h"
+#include "convert/ShippedFile.h"
 #include "converter/frmConvert.h"
 #include "look/EnterPressesButton.h"
 #include "look/WholeRows.h"
@@ -86,6 +87,7 @@ protected:
         ModalDriver::whenModal<frmConvert>([this, source](frmConvert* dialog) {
             ++m_converterOpenings;
             m_modals << QStringLiteral("converter");
+            m_boxAtOpening << dialog->findChild<QLineEdit*>(QStringLiteral("txt0010"))->text();
             if (source.isEmpty()) {
                 dialog->findChild<QPushButton*>(QStringLiteral("cmd0010_2"))->click();
                 return;
@@ -143,7 +145,8 @@ protected:
     std::unique_ptr<frmVorquel> m_form;
     QString m_source;
     int m_converterOpenings = 0;
-    QStringList m_modals; // the modal dialogs in the order they came up
+    QStringList m_modals;       // the modal dialogs in the order they came up
+    QStringList m_boxAtOpening; // the converter's text box as each opening found it
 };
 
 TEST_F(MainWindow, OpensWithTheFunctionsBeginningWithA) {
@@ -171,6 +174,8 @@ TEST_F(MainWindow, TheConverterFromTheFileMenuStartsAfreshOrChangesNothing) {
     whenConverterOpens(m_source);
     child<QAction>(QStringLiteral("mnuFileItem_0"))->trigger();
     EXPECT_EQ(m_converterOpenings, 2);
+    // With a store there, the box proposes nothing.
+    EXPECT_EQ(m_boxAtOpening, (QStringList{QString(), QString()}));
     EXPECT_EQ(m_form->DefNo(), 0);
     EXPECT_EQ(checks(), (QList<bool>{true, false, false}));
     EXPECT_EQ(texts(names()), (QStringList{"AbortDoc", "AddAtom"}));
@@ -229,6 +234,9 @@ protected:
 
 TEST_F(FirstStart, CancellingTheConverterLeavesEverythingEmptyAndAsksAgain) {
     EXPECT_EQ(m_converterOpenings, 1);
+    // Without a store, every opening proposes the shipped file (when the
+    // build made one).
+    EXPECT_EQ(m_boxAtOpening, QStringList{ShippedFile::path()});
     EXPECT_FALSE(QFile::exists(gMdbPath));
     EXPECT_EQ(names()->count(), 0);
     EXPECT_EQ(label(), QString());
@@ -238,6 +246,7 @@ TEST_F(FirstStart, CancellingTheConverterLeavesEverythingEmptyAndAsksAgain) {
     letter('B')->click();
     EXPECT_EQ(m_converterOpenings, 2);
     EXPECT_EQ(names()->count(), 0);
+    EXPECT_EQ(m_boxAtOpening, (QStringList{ShippedFile::path(), ShippedFile::path()}));
 }
 
 class FirstStartConverting : public FirstStart {
@@ -402,15 +411,40 @@ TEST_F(MainWindow, PicksFromEveryCategoryAreCopiedInPickOrder) {
     // Shown now are the constants; the type picked earlier still copies as a type.
     category(0)->trigger();
     pick(QStringLiteral("AddAtom"));
-    EXPECT_EQ(texts(clips()), (QStringList{"AddAtom", "ACL", "POINTAPI", "ALTERNATE", "AddAtom"}));
+    EXPECT_EQ(texts(clips()), (QStringList{"AddAtom", "ACL", "POINTAPI", "ALTERNATE"}));
 
     button(1)->click();
 
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               AddAtom + "\r\n" + "Type ACL\r\n\tAclRevision As Byte\r\n\tAclSize As Integer\r\nEnd Type\r\n" +
                   "Type POINTAPI\r\n\tx As Long\r\n\ty As Long\r\nEnd Type\r\n" +
-                  "Public Const ALTERNATE = 1\r\n" + AddAtom + "\r\n");
+                  "Public Const ALTERNATE = 1\r\n");
     EXPECT_TRUE(boxes().boxes.empty());
+}
+
+// A second Declare of a name does not compile: picking a declaration the
+// clip list holds, by mouse or by Enter, selects the entry already there.
+TEST_F(MainWindow, PickingAClipAgainSelectsTheEntryInsteadOfAddingIt) {
+    pick(QStringLiteral("AbortDoc"));
+    pick(QStringLiteral("AddAtom"));
+    pick(QStringLiteral("AbortDoc"));
+    EXPECT_EQ(texts(clips()), (QStringList{"AbortDoc", "AddAtom"}));
+    EXPECT_EQ(clips()->selectedItems(), QList<QListWidgetItem*>{clips()->item(0)});
+
+    names()->setFocus();
+    names()->setCurrentRow(
+        names()->row(names()->findItems(QStringLiteral("AddAtom"), Qt::MatchExactly).front()));
+    QTest::keyClick(names(), Qt::Key_Return);
+    QTest::keyClick(names(), Qt::Key_Return);
+    EXPECT_EQ(texts(clips()), (QStringList{"AbortDoc", "AddAtom"}));
+    EXPECT_EQ(clips()->selectedItems(), QList<QListWidgetItem*>{clips()->item(1)});
+
+    // Delete then acts on the entry found.
+    button(0)->click();
+    EXPECT_EQ(texts(clips()), QStringList{"AbortDoc"});
+    button(1)->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("Declare Function AbortDoc Lib \"gdi32\" (ByVal hdc As Long) As Long\r\n"));
 }
 
 TEST_F(MainWindow, CopyWithAnEmptyClipListLeavesTheClipboardAlone) {
@@ -427,19 +461,21 @@ TEST_F(MainWindow, DeleteRemovesTheSelectedClipAndDeleteAllEveryClip) {
 
     pick(QStringLiteral("AbortDoc"));
     pick(QStringLiteral("AddAtom"));
-    pick(QStringLiteral("AbortDoc"));
-    // The keyboard focus makes a row current without selecting it.
+    category(1)->trigger();
+    pick(QStringLiteral("ALTERNATE"));
+    // A row current without being selected.
     clips()->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     button(0)->click();
     EXPECT_EQ(clips()->count(), 3) << "Delete without a selected clip";
 
     clips()->setCurrentRow(1);
     button(0)->click();
-    EXPECT_EQ(texts(clips()), (QStringList{"AbortDoc", "AbortDoc"}));
+    EXPECT_EQ(texts(clips()), (QStringList{"AbortDoc", "ALTERNATE"}));
 
     doubleClick(clips(), 0);
-    EXPECT_EQ(texts(clips()), QStringList{"AbortDoc"});
+    EXPECT_EQ(texts(clips()), QStringList{"ALTERNATE"});
 
+    category(0)->trigger();
     pick(QStringLiteral("AddAtom"));
     button(2)->click();
     EXPECT_EQ(clips()->count(), 0);
@@ -448,6 +484,33 @@ TEST_F(MainWindow, DeleteRemovesTheSelectedClipAndDeleteAllEveryClip) {
     pick(QStringLiteral("AddAtom"));
     button(1)->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), AddAtom + "\r\n");
+}
+
+// Reached by keyboard, the clip list selects the entry its focus frame is
+// on, so that Delete needs no Space first.
+TEST_F(MainWindow, TheClipListReachedByKeyboardSelectsItsCurrentEntry) {
+    pick(QStringLiteral("AbortDoc"));
+    pick(QStringLiteral("AddAtom"));
+    QApplication::setActiveWindow(m_form.get());
+    names()->setFocus();
+    QTest::keyClick(names(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), clips());
+    EXPECT_EQ(clips()->selectedItems(), QList<QListWidgetItem*>{clips()->item(0)});
+    QTest::keyClick(clips(), Qt::Key_Delete);
+    EXPECT_EQ(texts(clips()), QStringList{"AddAtom"});
+
+    // Back from the Copy button; nothing is current after the removal.
+    button(1)->setFocus();
+    QTest::keyClick(button(1), Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), clips());
+    QTest::keyClick(clips(), Qt::Key_Delete);
+    EXPECT_EQ(clips()->count(), 0);
+
+    // A click chooses for itself: the focus it gives selects nothing.
+    pick(QStringLiteral("AbortDoc"));
+    names()->setFocus();
+    clips()->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(clips()->selectedItems().isEmpty());
 }
 
 // Every route to closing asks first.

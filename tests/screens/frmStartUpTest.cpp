@@ -157,6 +157,36 @@ INSTANTIATE_TEST_SUITE_P(Modes, StartUpActivation,
                                            ActivationCase{"StartUpOurWindow", true, false, false, false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// The version screen goes at Escape or Enter as a box would; the start-up
+// screen stays until the program closes it.
+TEST_F(StartUpScreen, TheVersionScreenClosesWithEscapeOrEnter) {
+    const struct {
+        bool startUpMode;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool closes;
+    } cases[] = {{false, Qt::Key_Escape, Qt::NoModifier, true},
+                 {false, Qt::Key_Return, Qt::NoModifier, true},
+                 {false, Qt::Key_Enter, Qt::KeypadModifier, true},
+                 {false, Qt::Key_Space, Qt::NoModifier, false},
+                 {true, Qt::Key_Escape, Qt::NoModifier, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        frmStartUp::instance().OpenScreen(c.startUpMode);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frmStartUp::instance()));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &frmStartUp::instance(),
+                        c.key, c.modifiers);
+        if (c.closes) {
+            EXPECT_TRUE(waitReleased());
+        } else {
+            QTest::qWait(30);
+            EXPECT_TRUE(frmStartUp::isLoaded() && frmStartUp::instance().isVisible());
+        }
+        frmStartUp::release();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(StartUpScreen, FailureIsReportedAndEndsTheProgram) {
     Screen::setWorkAreaSource([] { return PixelRect{0, 0, 300000000, 738}; });
     EXPECT_THROW(frmStartUp::instance().OpenScreen(true), ProgramEnd::Ended);

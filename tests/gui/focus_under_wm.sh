@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Runs the real program under a window manager (openbox on Xvfb), keyboard
+# only, as a newcomer would:
+#  - the first start proposes the shipped file, so Enter builds the store;
+#  - after every box and dialog the window it came over is the active one
+#    again (_NET_ACTIVE_WINDOW), and the keyboard reaches it;
+#  - the find window opens beside the main window, not over it.
+#
+# usage: focus_under_wm.sh VORQUEL
+# With VORQUEL_SHOTS set to a folder, a screenshot of each step is kept there
+# (when imagemagick's import is installed).
+# Exit 77 (reported as skipped) when the X tools are not installed.
+set -u
+
+for tool in Xvfb openbox xdotool xwininfo xprop; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+work=$(mktemp -d)
+server=""
+wm=""
+program=""
+cleanup() {
+    [ -n "$program" ] && kill "$program" 2>/dev/null
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null
+    [ -n "$server" ] && kill "$server" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/bin" "$work/share/vorquel" "$work/home" "$work/config" "$work/run"
+chmod 700 "$work/run"
+cp "$1" "$work/bin/vorquel"
+# The shipped file, where the program looks for it beside its bin folder. The
+# line without Public/Private is read only in all forms, so the default
+# reading ends with an information box.
+printf 'Declare Function AbortDoc Lib "gdi32" (ByVal hdc As Long) As Long\r\nConst A_ONE = 1\r\n' \
+    >"$work/share/vorquel/declarations.txt"
+
+: >"$work/display"
+Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+server=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "FAIL: no X server"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
+export QT_QPA_PLATFORM=xcb HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+
+status=0
+shots=${VORQUEL_SHOTS:-}
+shot() {
+    [ -n "$shots" ] && command -v import >/dev/null && sleep 0.3 && import -window root "$shots/$1.png"
+    return 0
+}
+# Waits up to 20 s for a visible window whose name matches; prints its id.
+window_named() {
+    for _ in $(seq 200); do
+        id=$(xdotool search --all --onlyvisible --pid "$program" --name "$1" 2>/dev/null | tail -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+active_window() {
+    local hex
+    hex=$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+    [ -n "$hex" ] && printf '%d\n' "$hex"
+}
+# Waits up to 5 s for the window manager to name the given window active.
+expect_active() {
+    local what=$1 id=$2 now=""
+    for _ in $(seq 50); do
+        now=$(active_window)
+        # A moment more for the keyboard focus to follow the activation.
+        [ "$now" = "$id" ] && { echo "ok: $what"; sleep 0.5; return 0; }
+        sleep 0.1
+    done
+    echo "FAIL: $what: the active window is ${now:-none}, not $id"
+    status=1
+    return 1
+}
+# Waits up to 10 s for an active window other than the given ones; prints it.
+new_active() {
+    local now
+    for _ in $(seq 100); do
+        now=$(active_window)
+        if [ -n "$now" ] && [ "$now" != "0" ] && ! printf '%s\n' "$@" | grep -qx "$now"; then
+            echo "$now"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+left_edge() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}'; }
+width_of() { xwininfo -id "$1" | awk '/Width:/ {print $2}'; }
+
+"$work/bin/vorquel" >"$work/vorquel.log" 2>&1 &
+program=$!
+
+# First start: the tips, then the converter with the shipped file in its box.
+tips=$(window_named '^ﾜﾝﾎﾟｲﾝﾄ$') || { echo "FAIL: no tips dialog"; exit 1; }
+xdotool key --window "$tips" Escape
+converter=$(window_named '^ｺﾝﾊﾞｰﾀ') || { echo "FAIL: no converter at the first start"; exit 1; }
+# The main window is the one the converter belongs to (the start-up screen
+# and the boxes carry the program's name too).
+main=$(printf '%d' "$(xprop -id "$converter" WM_TRANSIENT_FOR | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')")
+expect_active "the converter at the first start" "$converter"
+shot first-start-converter
+xdotool key Return
+box=$(new_active "$converter" "$main") || { echo "FAIL: no information box after converting"; exit 1; }
+shot all-forms-box
+[ -f "$work/bin/Vorquel.mdb" ] || { echo "FAIL: Enter did not build the store from the shipped file"; status=1; }
+xdotool key Return
+expect_active "the main window after the box and the converter" "$main"
+shot after-first-start
+
+# A box over the converter gives the keyboard back to the converter, and the
+# converter back to the main window; Alt+F reaches the main window's menu.
+xdotool key alt+f v
+converter=$(window_named '^ｺﾝﾊﾞｰﾀ') || { echo "FAIL: Alt+F V opened no converter"; exit 1; }
+expect_active "the converter from the menu" "$converter"
+xdotool key Return
+box=$(new_active "$converter" "$main") || { echo "FAIL: no box for an empty file name"; exit 1; }
+xdotool key Return
+expect_active "the converter after its box" "$converter"
+xdotool key Escape
+expect_active "the main window after the converter" "$main"
+shot after-converter
+
+# The find window beside the main window, on its right where it fits (on
+# this screen it does; on a narrower one it would go left, else centred).
+xdotool key ctrl+f
+find=$(window_named '^検索$') || { echo "FAIL: Ctrl+F opened no find window"; exit 1; }
+shot find-window
+main_right=$(($(left_edge "$main") + $(width_of "$main")))
+find_left=$(left_edge "$find")
+echo "main window ends at x=$main_right, the find window starts at x=$find_left"
+if [ "$find_left" -lt "$main_right" ]; then
+    echo "FAIL: the find window stands over the main window"
+    status=1
+fi
+exit $status
