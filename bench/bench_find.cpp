@@ -137,10 +137,11 @@ void benchOpening(const Lookup::TableNameList& tables) {
     auto* box = window.findChild<QLineEdit*>(QStringLiteral("txtFind"));
     QSignalSpy loaded(&window, &frmFind::namesLoaded);
     TimedApplication* app = timedApp();
-    app->longest = 0;
-    app->measuring = true;
     Stopwatch t;
     window.OpenScreen();
+    // From the first key on: the window's first showing is not the names'.
+    app->longest = 0;
+    app->measuring = true;
     typeKey(box, QLatin1Char('G'));
     const bool in = loaded.wait(600000);
     const double wall = t.wall();
@@ -268,10 +269,11 @@ int benchStore(const QString& source, const QString& label, ConversionRun::Readi
 
 } // namespace
 
-// The offscreen platform warns at every window it cannot size; nothing a
-// reader of the figures needs.
+// The offscreen platform warns at every window it cannot size or raise;
+// nothing a reader of the figures needs.
 void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtDebugMsg || type == QtInfoMsg || message.contains(QLatin1String("propagateSizeHints")))
+    if (type == QtDebugMsg || type == QtInfoMsg ||
+        message.startsWith(QLatin1String("This plugin does not support")))
         return;
     std::fprintf(stderr, "%s\n", qPrintable(message));
 }
