@@ -4,8 +4,11 @@
 // picks with and without the types they use. Reads a real declaration file.
 // A generated file of about 15,000 lines follows as a second store: with its
 // constants it holds several thousand names, as many as the real file read
-// in every form. Prints figures; sets no limits.
-//   QT_QPA_PLATFORM=offscreen bench_find [DECLARATION-FILE]
+// in every form, read in the all-forms reading. The opening of the window
+// is measured too: how long the names take to come in off the window's
+// thread, and the longest event the window's thread handled meanwhile.
+// Prints figures; sets no limits.
+//   bench_find [DECLARATION-FILE]   (default: the shipped file of this build)
 #include "DeclarationGenerator.h"
 
 #include "convert/ConversionRun.h"
@@ -18,6 +21,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +31,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -82,6 +89,82 @@ struct Keystrokes {
     }
 };
 
+// Times every event the window's thread delivers while measuring is on.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!measuring)
+            return QApplication::notify(receiver, event);
+        QElapsedTimer t;
+        t.start();
+        const bool done = QApplication::notify(receiver, event);
+        longest = std::max(longest, static_cast<double>(t.nsecsElapsed()) / 1000.0);
+        return done;
+    }
+    bool measuring = false;
+    double longest = 0;
+};
+
+TimedApplication* timedApp() {
+    return static_cast<TimedApplication*>(QCoreApplication::instance());
+}
+
+frmFind::Hooks hooksFor(const Lookup::TableNameList& tables) {
+    return frmFind::Hooks{tables, [] { return true; }, [](const ListEntry&) {},
+                          [] {
+                              return CopyOptions{};
+                          }};
+}
+
+void typeKey(QLineEdit* box, QChar c) {
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// The window opened and a key typed at once, as a user does: the names come
+// in off the window's thread while its events go on; then a key typed once
+// they are in. Beside it, what the first key cost when the names were read
+// on the window's thread, in the key's own event.
+void benchOpening(const Lookup::TableNameList& tables) {
+    {
+        Stopwatch t;
+        const NameMatcher matcher = StoreNames::load(tables);
+        const std::size_t found = matcher.find(QStringLiteral("G"), -1, false).size();
+        std::printf("  %-44s %8.1f / %8.1f ms (%zu found)\n", "names read in the first key's event (old way)",
+                    t.wall() / 1000.0, t.cpu() / 1000.0, found);
+    }
+    frmFind window(nullptr, hooksFor(tables));
+    auto* box = window.findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    QSignalSpy loaded(&window, &frmFind::namesLoaded);
+    TimedApplication* app = timedApp();
+    Stopwatch t;
+    window.OpenScreen();
+    // From the first key on: the window's first showing is not the names'.
+    app->longest = 0;
+    app->measuring = true;
+    typeKey(box, QLatin1Char('G'));
+    const bool in = loaded.wait(600000);
+    const double wall = t.wall();
+    const double cpu = t.cpu();
+    app->measuring = false;
+    if (!in) {
+        std::printf("  the names did not come in within ten minutes\n");
+        return;
+    }
+    std::printf("  %-44s %8.1f / %8.1f ms (whole process)\n", "open + key to its results (names read aside)",
+                wall / 1000.0, cpu / 1000.0);
+    std::printf("  %-44s %8.1f ms\n", "longest event on the window's thread meanwhile",
+                app->longest / 1000.0);
+    box->clear();
+    QApplication::processEvents();
+    Stopwatch first;
+    typeKey(box, QLatin1Char('G'));
+    window.repaint();
+    QApplication::processEvents();
+    std::printf("  %-44s %8.1f / %8.1f ms\n", "a key typed once the names are in, to results",
+                first.wall() / 1000.0, first.cpu() / 1000.0);
+}
+
 void benchMatcher(const NameMatcher& matcher, bool inText, const char* label) {
     Keystrokes k;
     std::size_t found = 0;
@@ -96,17 +179,14 @@ void benchMatcher(const NameMatcher& matcher, bool inText, const char* label) {
 }
 
 void benchWindow(const Lookup::TableNameList& tables, bool inText, const char* label) {
-    frmFind window(nullptr, frmFind::Hooks{tables, [] { return true; }, [](const ListEntry&) {},
-                                           [] {
-                                               return CopyOptions{};
-                                           }});
+    frmFind window(nullptr, hooksFor(tables));
+    QSignalSpy loaded(&window, &frmFind::namesLoaded);
     window.OpenScreen();
+    if (!loaded.wait(600000))
+        return;
     if (inText)
         window.findChild<QWidget*>(QStringLiteral("chkText"))->setProperty("checked", true);
     auto* box = window.findChild<QLineEdit*>(QStringLiteral("txtFind"));
-    QTest::keyClick(box, Qt::Key_A); // the names are read at the first search
-    box->clear();
-    QApplication::processEvents();
     Keystrokes k;
     for (const QString& word : Typed) {
         box->clear();
@@ -138,11 +218,11 @@ void benchCopy(const Lookup::TableNameList& tables, const std::vector<ListEntry>
 }
 
 // One store: conversion, the keystrokes, the copies.
-int benchStore(const QString& source, const QString& label) {
+int benchStore(const QString& source, const QString& label, ConversionRun::Reading reading) {
     QTemporaryDir dir;
     gMdbPath = dir.filePath(QStringLiteral("Vorquel.mdb"));
     ConversionRun run;
-    run.run(source);
+    run.run(source, reading);
     gJet.Disconnect();
     if (!run.Converted) {
         std::fprintf(stderr, "bench_find: %s could not be converted\n", qPrintable(source));
@@ -157,6 +237,9 @@ int benchStore(const QString& source, const QString& label) {
     const NameMatcher matcher = StoreNames::load(tables);
     std::printf("Reading and folding every name and text once: %.1f / %.1f ms, %d names\n", t.wall() / 1000.0,
                 t.cpu() / 1000.0, matcher.size());
+
+    std::printf("Opening the find window (wall clock / processor time):\n");
+    benchOpening(tables);
 
     std::printf("Per keystroke, %lld words typed letter by letter (wall clock / processor time; goal: under "
                 "20,000 us shown):\n",
@@ -186,15 +269,48 @@ int benchStore(const QString& source, const QString& label) {
 
 } // namespace
 
+// The offscreen platform warns at every window it cannot size or raise;
+// nothing a reader of the figures needs.
+void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtDebugMsg || type == QtInfoMsg ||
+        message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    const QString source = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VORQUEL_SHARED_FILE);
-    if (benchStore(source, QStringLiteral("Store of %1, default reading").arg(source)) != 0)
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("Usage: bench_find [DECLARATION-FILE]\n"
+                        "Times finding as the user types on the store of the file (default: %s, or %s\n"
+                        "where that was not generated), then on a generated file read in every form.\n",
+                        VORQUEL_SHIPPED_FILE, VORQUEL_SHARED_FILE);
+            return 0;
+        }
+    }
+    if (argc > 2) {
+        std::fprintf(stderr, "bench_find: one declaration file at most (see --help)\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietHandler);
+    TimedApplication app(argc, argv);
+    QString source = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VORQUEL_SHIPPED_FILE);
+    if (argc == 1 && !QFileInfo::exists(source))
+        source = QStringLiteral(VORQUEL_SHARED_FILE);
+    if (!QFileInfo(source).isFile()) {
+        std::fprintf(stderr, "bench_find: %s is not a file\n", qPrintable(source));
+        return 1;
+    }
+    if (benchStore(source, QStringLiteral("Store of %1, default reading").arg(source),
+                   ConversionRun::Reading::Default) != 0)
         return 1;
     QTemporaryDir dir;
     const QString generated = dir.filePath(QStringLiteral("generated.txt"));
     const DeclarationGenerator::Summary file = DeclarationGenerator(1).write(generated);
-    return benchStore(
-        generated,
-        QStringLiteral("Store of a generated file of %1 lines").arg(static_cast<qlonglong>(file.lines)));
+    return benchStore(generated,
+                      QStringLiteral("Store of a generated file of %1 lines, all-forms reading")
+                          .arg(static_cast<qlonglong>(file.lines)),
+                      ConversionRun::Reading::AllForms);
 }

@@ -1,16 +1,17 @@
 #include "find/frmFind.h"
 
 #include "find/FindResultsModel.h"
+#include "find/NamesLoader.h"
 #include "look/Screen.h"
 #include "look/WindowFrame.h"
 #include "lookup/ClipKey.h"
 #include "lookup/PreviewText.h"
-#include "lookup/StoreNames.h"
 #include "messages/ReportThenEnd.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
 #include "platform/UserSettings.h"
 #include "store/CJet.h"
+#include "store/ProgramStore.h"
 #include "winutil/Beside.h"
 
 #include <QCheckBox>
@@ -125,6 +126,19 @@ frmFind::frmFind(QWidget* owner, Hooks hooks) : QDialog(owner), m_hooks(std::mov
     connect(m_results, &QTreeView::doubleClicked, this, &frmFind::addSelected);
     connect(m_add, &QPushButton::clicked, this, &frmFind::addSelected);
     connect(close, &QPushButton::clicked, this, &frmFind::reject);
+    m_loader = new NamesLoader(this, [this](NamesLoader::Read read) {
+        // A store replaced while it was read: the owner reloads us, which
+        // starts a read of the new one, and these names are dropped.
+        if (!m_hooks.storeUnchanged())
+            return;
+        trapped(QStringLiteral("frmFind.Search"), [&] {
+            if (read.error)
+                throw *read.error;
+            m_matcher = std::move(read.names);
+        });
+        showResults();
+        Q_EMIT namesLoaded();
+    });
     showResults();
 }
 
@@ -140,11 +154,21 @@ void frmFind::OpenScreen() {
     activateWindow();
     m_text->setFocus();
     m_text->selectAll();
+    // Read while the user starts typing, not at the first key.
+    if (!m_matcher && !m_loader->loading())
+        loadNames();
 }
 
 void frmFind::reload() {
     m_matcher.reset();
+    // A hidden window reads the new store when it is shown again.
+    if (isVisible() || m_loader->loading())
+        loadNames();
     showResults();
+}
+
+void frmFind::loadNames() {
+    m_loader->start(gMdbPath, m_hooks.tables);
 }
 
 void frmFind::search() {
@@ -156,15 +180,22 @@ void frmFind::search() {
 void frmFind::showResults() {
     std::vector<const NameMatcher::Entry*> found;
     const QString text = m_text->text();
-    if (!text.isEmpty()) {
+    // Keys typed before the names are in keep the box; the results come
+    // when the names do.
+    if (!text.isEmpty() && !m_matcher && !m_loader->loading())
+        loadNames();
+    if (!text.isEmpty() && m_matcher) {
         trapped(QStringLiteral("frmFind.Search"), [&] {
-            if (!m_matcher)
-                m_matcher = StoreNames::load(m_hooks.tables);
             found = m_matcher->find(text, m_category->currentIndex() - 1, m_inText->isChecked());
         });
     }
     m_model->setResults(std::move(found));
-    m_count->setText(text.isEmpty() ? QString() : QStringLiteral("%1 件").arg(m_model->rowCount()));
+    if (text.isEmpty())
+        m_count->clear();
+    else if (!m_matcher)
+        m_count->setText(QStringLiteral("読み込み中…"));
+    else
+        m_count->setText(QStringLiteral("%1 件").arg(m_model->rowCount()));
     m_add->setEnabled(m_model->rowCount() > 0);
     // The best guess is the first match, so that typing and Enter add it.
     if (m_model->rowCount() > 0)

@@ -11,6 +11,7 @@
 #include <optional>
 
 class FindResultsModel;
+class NamesLoader;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -51,6 +52,13 @@ public:
     // Searches again with the current box; the preview follows.
     void search();
 
+    // True once the names of the current store are in memory.
+    bool namesReady() const { return m_matcher.has_value(); }
+
+Q_SIGNALS:
+    // The names came in and the results of the box were shown from them.
+    void namesLoaded();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -58,6 +66,7 @@ protected:
 
 private:
     void showResults();
+    void loadNames();
     void showPreview();
     void addSelected();
     int selectedRow() const;
@@ -66,6 +75,7 @@ private:
 
     Hooks m_hooks;
     std::optional<NameMatcher> m_matcher;
+    NamesLoader* m_loader = nullptr;
     FindResultsModel* m_model = nullptr;
     QLineEdit* m_text = nullptr;
     QComboBox* m_category = nullptr;

@@ -25,10 +25,17 @@ std::unordered_map<std::int64_t, QString> typeMembers(Database& db) {
 namespace StoreNames {
 
 NameMatcher load(const Lookup::TableNameList& tables) {
+    NameMatcher matcher = load(gJet.Connect(), tables, &CJet::Hold::betweenSteps);
+    gJet.Disconnect();
+    return matcher;
+}
+
+NameMatcher load(Database& db, const Lookup::TableNameList& tables,
+                 const std::function<void()>& betweenSteps) {
     NameMatcher matcher;
-    Database& db = gJet.Connect();
     const std::unordered_map<std::int64_t, QString> members = typeMembers(db);
-    CJet::Hold::betweenSteps();
+    if (betweenSteps)
+        betweenSteps();
     for (int category = Lookup::Functions; category <= Lookup::Types; ++category) {
         // The name list sorts by Name alone (the store's Japanese collation);
         // the ID only keeps the pieces of one declaration together and a
@@ -62,7 +69,6 @@ NameMatcher load(const Lookup::TableNameList& tables) {
         }
         flush();
     }
-    gJet.Disconnect();
     return matcher;
 }
 

@@ -4,6 +4,7 @@
 #include "browser/frmVorquel.h"
 #include "convert/ConversionRun.h"
 #include "find/TipWrap.h"
+#include "find/NamesLoader.h"
 #include "find/frmFind.h"
 #include "look/Screen.h"
 #include "lookup/CopyOptions.h"
@@ -22,11 +23,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QTreeView>
 
+#include <future>
 #include <memory>
 
 namespace {
@@ -90,6 +93,18 @@ protected:
         ASSERT_NE(m_form->findChild<frmFind*>(QStringLiteral("frmFind")), nullptr);
         ASSERT_TRUE(find()->isVisible());
     }
+    // The names are read on a thread of their own from the moment the
+    // window opens; most tests type once they are in.
+    void openFindReady() {
+        openFind();
+        waitForNames();
+    }
+    void waitForNames() {
+        if (find()->namesReady())
+            return;
+        QSignalSpy loaded(find(), &frmFind::namesLoaded);
+        ASSERT_TRUE(loaded.wait(30000));
+    }
 
     QStringList shown() const {
         QStringList rows;
@@ -115,7 +130,7 @@ protected:
 };
 
 TEST_F(FindWindow, TypeEnterCopyPutsTheFoundDeclarationOnTheClipboard) {
-    openFind();
+    openFindReady();
     type(box(), QStringLiteral("ｄｄａｔ"));
     EXPECT_EQ(shown(), QStringList{"AddAtom/関数"});
     EXPECT_EQ(preview(), QString(AddAtom).replace("\r\n", "\n"));
@@ -134,7 +149,7 @@ TEST_F(FindWindow, TypeEnterCopyPutsTheFoundDeclarationOnTheClipboard) {
 }
 
 TEST_F(FindWindow, ArrowsCategoryTextOptionAndEscape) {
-    openFind();
+    openFindReady();
     QTest::keyClicks(box(), QStringLiteral("atom"));
     EXPECT_EQ(shown(), (QStringList{"AddAtom/関数", "DeleteAtom/関数"}));
     EXPECT_EQ(child<QLabel>(QStringLiteral("lblCount"))->text(), QStringLiteral("2 件"));
@@ -161,14 +176,14 @@ TEST_F(FindWindow, ArrowsCategoryTextOptionAndEscape) {
 
     QTest::keyClick(box(), Qt::Key_Escape);
     EXPECT_FALSE(find()->isVisible());
-    openFind();
+    openFindReady();
     EXPECT_EQ(find()->focusWidget(), box());
 }
 
 TEST_F(FindWindow, CopyOptionsShapeThePreviewAndTheCopyAndAreRemembered) {
     child<QAction>(QStringLiteral("mnuCopyScope_2"))->trigger();
     child<QAction>(QStringLiteral("mnuCopyTypes"))->trigger();
-    openFind();
+    openFindReady();
     QTest::keyClicks(box(), QStringLiteral("cursor"));
     const QString expected =
         "Private Type POINTAPI\r\n\tx As Long\r\n\ty As Long\r\nEnd Type\r\n"
@@ -181,20 +196,20 @@ TEST_F(FindWindow, CopyOptionsShapeThePreviewAndTheCopyAndAreRemembered) {
 }
 
 TEST_F(FindWindow, TheWindowComesBackWhereItWasLeftAndOnTheScreen) {
-    openFind();
+    openFindReady();
     find()->move(120, 90);
     find()->close();
     m_form.reset();
     m_form = std::make_unique<frmVorquel>();
     m_form->OpenScreen();
-    openFind();
+    openFindReady();
     EXPECT_EQ(find()->pos(), QPoint(120, 90));
 
     find()->move(5000, -300);
     find()->close();
     m_form = std::make_unique<frmVorquel>();
     m_form->OpenScreen();
-    openFind();
+    openFindReady();
     EXPECT_TRUE(find()->screen()->availableGeometry().contains(find()->frameGeometry().topLeft()));
 }
 
@@ -218,7 +233,7 @@ TEST_P(FindWindowFirstPlace, OpensBesideTheMainWindowWhereItFits) {
     const FirstPlace& c = GetParam();
     Screen::setWorkAreaSource([c] { return std::optional<PixelRect>(c.area); });
     m_form->move(c.main);
-    openFind();
+    openFindReady();
     const QRect main = m_form->frameGeometry();
     const QRect found = find()->frameGeometry();
     const QRect area(c.area.left, c.area.top, c.area.width(), c.area.height());
@@ -243,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(Places, FindWindowFirstPlace,
                          [](const auto& info) { return std::string(info.param.where); });
 
 TEST_F(FindWindow, AReplacedStoreIsSearchedAfreshAndNothingOfTheOldOneIsAdded) {
-    openFind();
+    openFindReady();
     QTest::keyClicks(box(), QStringLiteral("ato"));
     ASSERT_EQ(shown().size(), 2);
     // Rebuilt from outside, as another program would.
@@ -258,11 +273,95 @@ TEST_F(FindWindow, AReplacedStoreIsSearchedAfreshAndNothingOfTheOldOneIsAdded) {
     QTest::keyClick(results(), Qt::Key_Return);
     EXPECT_EQ(clips()->count(), 0) << "an ID of the old store was added";
     QTest::keyClicks(box(), QStringLiteral("m"));
+    waitForNames();
     EXPECT_EQ(shown(), QStringList{"GlobalAddAtom/関数"});
     EXPECT_EQ(boxes().boxes.size(), 1u);
     QTest::keyClick(box(), Qt::Key_Return);
     EXPECT_EQ(texts(clips()), QStringList{"GlobalAddAtom"});
 }
+
+// The names read held at the point where a slow store would keep them (the
+// loader's seam), so that the window is seen before the index is in.
+class HeldNames : public FindWindow {
+protected:
+    void SetUp() override {
+        FindWindow::SetUp();
+        NamesLoader::setGate([reached = &m_reached, go = m_go.get_future().share()] {
+            reached->set_value();
+            go.wait();
+        });
+    }
+    void TearDown() override {
+        release();
+        NamesLoader::setGate(nullptr);
+        FindWindow::TearDown();
+    }
+    // Waits until the read has begun on the store it opened; later reads go
+    // straight through.
+    void waitUntilHeld() {
+        m_reached.get_future().wait();
+        NamesLoader::setGate(nullptr);
+    }
+    void release() {
+        if (!m_released)
+            m_go.set_value();
+        m_released = true;
+    }
+    QString count() const { return child<QLabel>(QStringLiteral("lblCount"))->text(); }
+
+private:
+    std::promise<void> m_reached;
+    std::promise<void> m_go;
+    bool m_released = false;
+};
+
+TEST_F(HeldNames, KeysTypedBeforeTheNamesAreInGetTheirResultsWhenTheyCome) {
+    openFind();
+    waitUntilHeld();
+    type(box(), QStringLiteral("ｄｄａｔ"));
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(count(), QStringLiteral("読み込み中…"));
+    release();
+    waitForNames();
+    EXPECT_EQ(box()->text(), QStringLiteral("ｄｄａｔ")) << "a key typed while reading was lost";
+    EXPECT_EQ(shown(), QStringList{"AddAtom/関数"});
+    EXPECT_EQ(count(), QStringLiteral("1 件"));
+    EXPECT_EQ(preview(), QString(AddAtom).replace("\r\n", "\n"));
+    QTest::keyClick(box(), Qt::Key_Return);
+    EXPECT_EQ(texts(clips()), QStringList{"AddAtom"});
+}
+
+// The store replaced after the read began: the names of the old store are
+// never shown, whether the change is seen first by a key or by the read's
+// end.
+class StoreReplacedWhileHeld : public HeldNames, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StoreReplacedWhileHeld, GivesNothingOfTheOldStore) {
+    const bool typeFirst = GetParam();
+    {
+        openFind();
+        waitUntilHeld();
+        ConversionRun run;
+        run.run(
+            writeFile(QStringLiteral("other.txt"),
+                      "Declare Function GlobalAddAtom Lib \"kernel32\" (ByVal s As String) As Integer\r\n"));
+        ASSERT_TRUE(run.Converted);
+        gJet.Disconnect();
+        if (typeFirst)
+            QTest::keyClicks(box(), QStringLiteral("atom"));
+        release();
+        waitForNames();
+        if (!typeFirst)
+            QTest::keyClicks(box(), QStringLiteral("atom"));
+        EXPECT_EQ(shown(), QStringList{"GlobalAddAtom/関数"});
+        EXPECT_EQ(boxes().boxes.size(), 1u);
+        QTest::keyClick(box(), Qt::Key_Return);
+        EXPECT_EQ(texts(clips()), QStringList{"GlobalAddAtom"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FindWindow, StoreReplacedWhileHeld, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "KeyFirst" : "ReadFirst"); });
 
 // The main window's own keys and labels.
 TEST_F(FindWindow, EnterAddsDeleteRemovesAndNothingStaysSelected) {
@@ -284,7 +383,7 @@ TEST_F(FindWindow, EnterAddsDeleteRemovesAndNothingStaysSelected) {
 }
 
 TEST_F(FindWindow, TheSameNameFromTwoCategoriesShowsWhichIsWhich) {
-    openFind();
+    openFindReady();
     QTest::keyClicks(box(), QStringLiteral("pointapi"));
     QTest::keyClick(box(), Qt::Key_Return);
     QTest::keyClick(box(), Qt::Key_Down);
@@ -389,11 +488,14 @@ protected:
 };
 
 TEST_F(ReplacedBetweenReads, ThePreviewShowsTheSelectedNamesText) {
-    openFind();
+    openFindReady();
     QTest::keyClicks(box(), QStringLiteral("atom"));
     ASSERT_EQ(shown(), (QStringList{"AddAtom/関数", "DeleteAtom/関数"}));
     replaceAtTheNextRead();
     QTest::keyClick(box(), Qt::Key_Down);
+    // The old results go with the old store; the new names come back read.
+    EXPECT_TRUE(preview().isEmpty()) << preview().toStdString();
+    waitForNames();
     ASSERT_GE(selectedResult(), 0);
     const QString name = results()->model()->index(selectedResult(), 0).data().toString();
     EXPECT_TRUE(preview().startsWith(QStringLiteral("Declare Function ") + name + QLatin1Char(' ')))
