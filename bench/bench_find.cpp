@@ -176,6 +176,7 @@ void benchMatcher(const NameMatcher& matcher, bool inText, const char* label) {
         }
     }
     k.report(label);
+    std::printf("  %-30s %zu matches in all\n", "", found);
 }
 
 void benchWindow(const Lookup::TableNameList& tables, bool inText, const char* label) {

@@ -2,4 +2,4 @@
 # Installs what is missing and builds the programs into build/bin.
 source "$(dirname "$0")/common.sh"
 bash "$ROOT/scripts/setup.sh"
-configure_and_build "$BUILD" -DCMAKE_BUILD_TYPE=Debug
+configure_and_build "$BUILD" -DCMAKE_BUILD_TYPE=Debug "${DEBUG_TOOLCHAIN[@]}"

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ clang pkg-config clang-format
+    cmake ninja-build g++ clang lld pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
     libsqlite3-dev libicu-dev libgtest-dev
     fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation2 qt6-translations-l10n

@@ -19,7 +19,7 @@
 #include <QShortcut>
 
 void frmVorquel::buildMenus() {
-    const auto item = [this](QMenu* menu, const QString& name, int index, const QString& caption) {
+    const auto item = [](QMenu* menu, const QString& name, int index, const QString& caption) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QStringLiteral("%1_%2").arg(name).arg(index));
         return action;

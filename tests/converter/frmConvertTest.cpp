@@ -163,8 +163,9 @@ TEST_F(ConverterDialog, CancelEscapeAndTheCloseBoxChangeNothing) {
              form->close();
          }},
     };
-    for (const auto& [label, close] : ways) {
-        SCOPED_TRACE(label);
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.first);
+        const auto& close = way.second;
         bool closed = false;
         const bool converted = convertWith([&](frmConvert* form) {
             textBox(form)->setText(source);

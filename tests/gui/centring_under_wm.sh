@@ -46,9 +46,10 @@ for _ in $(seq 100); do
 done
 
 status=0
-# Waits up to 20 s for a visible window whose name matches; prints its id.
+# Waits up to 20 s (or $2 tenths of a second) for a visible window whose name
+# matches; prints its id.
 window_named() {
-    for _ in $(seq 200); do
+    for _ in $(seq "${2:-200}"); do
         id=$(xdotool search --all --onlyvisible --pid "$program" --name "$1" 2>/dev/null | tail -n 1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
@@ -85,9 +86,18 @@ for scale in 1 2; do
     xdotool key --window "$tips" Escape
     main=$(window_named '^Vorquel$') || { echo "FAIL: no main window at scale $scale"; exit 1; }
     check_centred "main window, scale $scale" "$main"
-    xdotool windowactivate --sync "$main" 2>/dev/null
-    xdotool key alt+f v
-    converter=$(window_named '^ｺﾝﾊﾞｰﾀ') || { echo "FAIL: no converter at scale $scale"; exit 1; }
+    # On a busy machine the menu may open after the second key has gone:
+    # the keys are sent again until the converter is there.
+    converter=""
+    for _ in 1 2 3 4; do
+        xdotool windowactivate --sync "$main" 2>/dev/null
+        xdotool key alt+f
+        sleep 0.3
+        xdotool key v
+        converter=$(window_named '^ｺﾝﾊﾞｰﾀ' 50) && break
+        xdotool key Escape
+    done
+    [ -n "$converter" ] || { echo "FAIL: no converter at scale $scale"; exit 1; }
     check_centred "converter, scale $scale" "$converter"
     kill "$program" 2>/dev/null
     wait "$program" 2>/dev/null
