@@ -2,6 +2,10 @@
 
 #include <QStringMatcher>
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 namespace {
 
 bool isAscii(QStringView text) {
@@ -11,7 +15,39 @@ bool isAscii(QStringView text) {
     return true;
 }
 
+// The entries of a run that hold the needle, in order, each once.
+std::vector<std::size_t> entriesHolding(const QByteArray& bytes, const std::vector<qsizetype>& starts,
+                                        std::string_view needle) {
+    std::vector<std::size_t> found;
+    const std::string_view run(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    std::size_t entry = 0;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = run.find(needle, from);
+        if (at == std::string_view::npos)
+            break;
+        // Hits come in order: the entry is found by walking on, which costs
+        // less than a binary search both when they are dense and in all.
+        while (entry + 1 < starts.size() && static_cast<std::size_t>(starts[entry + 1]) <= at)
+            ++entry;
+        found.push_back(entry);
+        // The rest of this entry can add nothing.
+        if (entry + 1 == starts.size())
+            break;
+        from = static_cast<std::size_t>(starts[entry + 1]);
+    }
+    return found;
+}
+
 } // namespace
+
+void NameMatcher::Run::append(const QString& folded) {
+    starts.push_back(bytes.size());
+    // UTF-8 keeps a match of whole characters: a needle of whole characters
+    // found in the bytes is found in the text, and only there.
+    bytes += folded.toUtf8();
+    bytes += '\0';
+}
 
 QString NameMatcher::fold(QStringView text) {
     // Declarations are nearly all ASCII; compatibility normalisation is
@@ -24,13 +60,17 @@ QString NameMatcher::fold(QStringView text) {
 void NameMatcher::add(int category, std::int32_t id, const QString& name, QStringView text) {
     if (category < 0 || category >= static_cast<int>(m_categories.size()))
         return;
-    m_categories[static_cast<std::size_t>(category)].push_back(
-        Entry{category, id, name, fold(name), fold(text)});
+    const auto c = static_cast<std::size_t>(category);
+    m_categories[c].push_back(Entry{category, id, name, fold(name), fold(text)});
+    m_names[c].append(m_categories[c].back().foldedName);
+    m_texts[c].append(m_categories[c].back().foldedText);
 }
 
 void NameMatcher::clear() {
     for (auto& entries : m_categories)
         entries.clear();
+    m_names = {};
+    m_texts = {};
 }
 
 int NameMatcher::size() const {
@@ -53,14 +93,35 @@ std::vector<const NameMatcher::Entry*> NameMatcher::find(const QString& query, i
     const QString folded = fold(query);
     if (folded.isEmpty())
         return found;
+    const QByteArray bytes = folded.toUtf8();
+    // A NUL in the query would match across the end of an entry in the runs:
+    // such a query is matched entry by entry.
+    const bool entryByEntry = bytes.contains('\0');
+    const std::string_view needle(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     const QStringMatcher matcher(folded, Qt::CaseSensitive);
     for (std::size_t c = 0; c < m_categories.size(); ++c) {
         if (category >= 0 && static_cast<std::size_t>(category) != c)
             continue;
-        for (const Entry& entry : m_categories[c]) {
-            if (matcher.indexIn(entry.foldedName) >= 0 || (inText && matcher.indexIn(entry.foldedText) >= 0))
-                found.push_back(&entry);
+        const std::vector<Entry>& entries = m_categories[c];
+        if (entryByEntry) {
+            for (const Entry& entry : entries)
+                if (matcher.indexIn(entry.foldedName) >= 0 ||
+                    (inText && matcher.indexIn(entry.foldedText) >= 0))
+                    found.push_back(&entry);
+            continue;
         }
+        std::vector<std::size_t> hits = entriesHolding(m_names[c].bytes, m_names[c].starts, needle);
+        if (inText) {
+            const std::vector<std::size_t> inTexts =
+                entriesHolding(m_texts[c].bytes, m_texts[c].starts, needle);
+            std::vector<std::size_t> both;
+            both.reserve(hits.size() + inTexts.size());
+            std::set_union(hits.begin(), hits.end(), inTexts.begin(), inTexts.end(),
+                           std::back_inserter(both));
+            hits = std::move(both);
+        }
+        for (std::size_t i : hits)
+            found.push_back(&entries[i]);
     }
     return found;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -8,9 +9,10 @@
 #include <vector>
 
 // Finding declarations by part of a name or of their text. Names and texts
-// are folded once, when they are added, so that a search costs one substring
-// scan per entry and nothing else: typing must stay quick on a store of
-// thousands of names.
+// are folded once, when they are added, and each category's folded names
+// and texts are also laid end to end in UTF-8, so that a search is one scan
+// through a few megabytes, not one per entry: typing must stay quick on a
+// store of tens of thousands of names.
 class NameMatcher {
 public:
     struct Entry {
@@ -43,5 +45,14 @@ public:
     std::vector<const Entry*> find(const QString& query, int category, bool inText) const;
 
 private:
+    // Folded names or texts, each ended by a NUL, and where each begins.
+    struct Run {
+        QByteArray bytes;
+        std::vector<qsizetype> starts;
+        void append(const QString& folded);
+    };
+
     std::array<std::vector<Entry>, 3> m_categories;
+    std::array<Run, 3> m_names;
+    std::array<Run, 3> m_texts;
 };

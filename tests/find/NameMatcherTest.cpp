@@ -60,6 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
             "the text: declarations and comments", "clipboard", -1, true, {"0:OpenClipboard", "1:CF_TEXT"}},
         FindCase{"a type's members", "top as", 2, true, {"2:RECT"}},
         FindCase{"no match across two members", "long\ttop", 2, true, {}},
+        FindCase{
+            "no match across two entries", QStringLiteral("openclipboard") + QChar(0) + "get", 0, true, {}},
+        FindCase{"a NUL in the query matches nothing", QString(QChar(0)), -1, true, {}},
         FindCase{"an empty box finds nothing", "", -1, true, {}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
