@@ -57,6 +57,19 @@ window_named() {
     return 1
 }
 
+# Closes the tips with Escape typed on the keyboard once they are active; the
+# key is typed again while they stand (a busy machine can lose one).
+close_tips() {
+    local id
+    for _ in 1 2 3 4 5; do
+        id=$(window_named '^ﾜﾝﾎﾟｲﾝﾄ$' 10) || return 0
+        xdotool windowactivate --sync "$id" 2>/dev/null
+        sleep 0.3
+        xdotool key Escape
+        sleep 1
+    done
+}
+
 # Frame centre against the work area's centre, in device pixels.
 check_centred() {
     local what=$1 id=$2 x y w h l r t b wx wy ww wh
@@ -83,7 +96,7 @@ for scale in 1 2; do
     program=$!
     tips=$(window_named '^ﾜﾝﾎﾟｲﾝﾄ$') || { echo "FAIL: no tips dialog at scale $scale"; exit 1; }
     check_centred "tips dialog, scale $scale" "$tips"
-    xdotool key --window "$tips" Escape
+    close_tips
     main=$(window_named '^Vorquel$') || { echo "FAIL: no main window at scale $scale"; exit 1; }
     check_centred "main window, scale $scale" "$main"
     # On a busy machine the menu may open after the second key has gone:

@@ -58,14 +58,27 @@ shot() {
     [ -n "$shots" ] && command -v import >/dev/null && sleep 0.3 && import -window root "$shots/$1.png"
     return 0
 }
-# Waits up to 20 s for a visible window whose name matches; prints its id.
+# Waits up to 20 s (or $2 tenths of a second) for a visible window whose name
+# matches; prints its id.
 window_named() {
-    for _ in $(seq 200); do
+    for _ in $(seq "${2:-200}"); do
         id=$(xdotool search --all --onlyvisible --pid "$program" --name "$1" 2>/dev/null | tail -n 1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done
     return 1
+}
+# Closes the tips with Escape typed on the keyboard once they are active; the
+# key is typed again while they stand (a busy machine can lose one).
+close_tips() {
+    local id
+    for _ in 1 2 3 4 5; do
+        id=$(window_named '^ﾜﾝﾎﾟｲﾝﾄ$' 10) || return 0
+        xdotool windowactivate --sync "$id" 2>/dev/null
+        sleep 0.3
+        xdotool key Escape
+        sleep 1
+    done
 }
 active_window() {
     local hex
@@ -105,8 +118,8 @@ width_of() { xwininfo -id "$1" | awk '/Width:/ {print $2}'; }
 program=$!
 
 # First start: the tips, then the converter with the shipped file in its box.
-tips=$(window_named '^ﾜﾝﾎﾟｲﾝﾄ$') || { echo "FAIL: no tips dialog"; exit 1; }
-xdotool key --window "$tips" Escape
+window_named '^ﾜﾝﾎﾟｲﾝﾄ$' >/dev/null || { echo "FAIL: no tips dialog"; exit 1; }
+close_tips
 converter=$(window_named '^ｺﾝﾊﾞｰﾀ') || { echo "FAIL: no converter at the first start"; exit 1; }
 # The main window is the one the converter belongs to (the start-up screen
 # and the boxes carry the program's name too).
@@ -120,6 +133,33 @@ shot all-forms-box
 xdotool key Return
 expect_active "the main window after the box and the converter" "$main"
 shot after-first-start
+
+# The hint box after a conversion from the menu, its OK clicked with the
+# mouse: the window manager leaves the activation with the closed box unless
+# we give it back.
+printf 'Declare Function AbortDoc Lib "gdi32" (ByVal hdc As Long) As Long\r\nConst A_TWO = 2\r\n' >"$work/second.txt"
+xdotool key alt+f v
+converter=$(window_named '^ｺﾝﾊﾞｰﾀ') || { echo "FAIL: Alt+F V opened no converter"; exit 1; }
+expect_active "the converter from the menu, for the hint box" "$converter"
+xdotool type --delay 10 "$work/second.txt"
+xdotool key Return
+box=$(new_active "$converter" "$main") || { echo "FAIL: no hint box after converting"; exit 1; }
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$box")"
+# OK stands at the bottom right of the box.
+xdotool mousemove $((X + WIDTH - 60)) $((Y + HEIGHT - 44))
+sleep 0.3
+# Held a moment, as a hand does.
+xdotool mousedown 1
+sleep 0.3
+xdotool mouseup 1
+sleep 0.5
+if xwininfo -id "$box" 2>/dev/null | grep -q IsViewable; then
+    echo "FAIL: the click missed the hint box's OK"
+    status=1
+fi
+expect_active "the main window after a click on the hint box" "$main"
+shot after-hint-box
 
 # A box over the converter gives the keyboard back to the converter, and the
 # converter back to the main window; Alt+F reaches the main window's menu.

@@ -7,10 +7,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +151,35 @@ TEST_F(RealBoxes, ABoxWhoseOwnerGoesAwayIsNoCrash) {
     QApplication::setActiveWindow(owner);
     QTimer::singleShot(0, [owner] { delete owner; });
     EXPECT_EQ(gMsg.Question(QStringLiteral("q")), 2);
+}
+
+// Some window managers leave the activation with a box that has closed, and
+// the keyboard then reaches no window of ours. The window the box came over
+// is made active again, the focus where it was; here a stray window stands
+// for the one that kept the activation.
+TEST_F(RealBoxes, AClosedBoxGivesTheActivationBackWithTheFocusWhereItWas) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* first = new QLineEdit(&window);
+    auto* second = new QLineEdit(&window);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    second->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), second);
+
+    QWidget stray;
+    Seen seen;
+    answerNextBox(seen, [&stray](QMessageBox* box) {
+        box->accept();
+        stray.show();
+        QApplication::setActiveWindow(&stray);
+    });
+    gMsg.Information(QStringLiteral("i"));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    EXPECT_EQ(QApplication::focusWidget(), second);
 }
 
 } // namespace
