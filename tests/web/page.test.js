@@ -177,6 +177,13 @@ describe("the page built from a fixture store", () => {
             const count = await page.$eval("#match-count", (e) => e.textContent);
             assert.equal(count, expected.length + " 件");
         }
+        // No one types a NUL, but a query holding one must not match across
+        // the end of a name into the next.
+        const across = await page.evaluate(() => {
+            const [a, b] = [0, 1].map((i) => Vorquel.catalog.name(Vorquel.catalog.ref(0, i)).toLowerCase());
+            return Vorquel.finder.find(a + "\u0000" + b, 0, true).length;
+        });
+        assert.equal(across, 0);
     });
 
     it("copies what vorquel-cli show prints, CR LF and all", async () => {

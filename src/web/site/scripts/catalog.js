@@ -23,8 +23,9 @@ Vorquel.catalog = (function () {
         if (number < 0 || number > 2) return;
         categories[number] = {
             data,
-            keys: null,
-            textKeys: null,
+            runs: { names: null, texts: null },
+            parts: { names: null, texts: null },
+            next: { names: 0, texts: 0 },
             letters: null,
         };
     }
@@ -77,37 +78,74 @@ Vorquel.catalog = (function () {
         return other === undefined ? r : ref(c, other);
     }
 
-    // The name keys: those the data left out are the plain ASCII names,
-    // lower-cased, which the program checked to be their folding.
-    function keys(category) {
+    // Each category's keys laid end to end, each ended by a NUL, with where
+    // each begins: a search is a few scans of one long string instead of one
+    // per name, and the heap holds one string instead of tens of thousands.
+    // A run is built a slice at a time while the page stands idle, or at
+    // once when a search needs it first.
+    const kinds = {
+        // The name keys: those the data left out are the plain ASCII names,
+        // lower-cased, which the program checked to be their folding.
+        names: (c, i) => {
+            const k = c.data.keys[i];
+            return k === undefined ? c.data.names[i].toLowerCase() : k;
+        },
+        // The text keys: the left-out ones are the copy text with its line
+        // ends, member tabs and closing line taken away, as the program checked.
+        texts: (c, i, category) => {
+            const k = c.data.textKeys[i];
+            return k === undefined ? searchText(c.data.texts[i], category === 2).toLowerCase() : k;
+        },
+    };
+
+    // Keys the next entries until done (true) or past the deadline.
+    function build(category, kind, deadline) {
         const c = categories[category];
-        if (!c.keys) {
-            const names = c.data.names;
-            const given = c.data.keys;
-            c.keys = new Array(names.length);
-            for (let i = 0; i < names.length; i++) {
-                const k = given[i];
-                c.keys[i] = k === undefined ? names[i].toLowerCase() : k;
-            }
+        if (c.runs[kind]) return true;
+        const count = c.data.names.length;
+        const parts = c.parts[kind] || (c.parts[kind] = new Array(count));
+        let i = c.next[kind] || 0;
+        while (i < count) {
+            parts[i] = kinds[kind](c, i, category);
+            i++;
+            if ((i & 255) === 0 && performance.now() > deadline) break;
         }
-        return c.keys;
+        c.next[kind] = i;
+        if (i < count) return false;
+        const starts = new Int32Array(count);
+        let at = 0;
+        for (let j = 0; j < count; j++) {
+            starts[j] = at;
+            at += parts[j].length + 1;
+        }
+        c.runs[kind] = { text: count > 0 ? parts.join("\u0000") + "\u0000" : "", starts };
+        c.parts[kind] = null;
+        return true;
     }
 
-    // The text keys, built on first use; the left-out ones are the copy
-    // text with its line ends, member tabs and closing line taken away, as
-    // the program checked.
+    function run(category, kind) {
+        build(category, kind, Infinity);
+        return categories[category].runs[kind];
+    }
+    function keys(category) {
+        return run(category, "names");
+    }
     function textKeys(category) {
-        const c = categories[category];
-        if (!c.textKeys) {
-            const texts = c.data.texts;
-            const given = c.data.textKeys;
-            c.textKeys = new Array(texts.length);
-            for (let i = 0; i < texts.length; i++) {
-                const k = given[i];
-                c.textKeys[i] = k === undefined ? searchText(texts[i], category === 2).toLowerCase() : k;
+        return run(category, "texts");
+    }
+
+    // Builds runs until the deadline (a performance.now() time); true once
+    // every run is there. The names first: every search needs them.
+    function prepare(deadline) {
+        for (const kind of ["names", "texts"])
+            for (let c = 0; c < 3; c++) {
+                if (!categories[c]) continue;
+                if (!build(c, kind, deadline) || performance.now() > deadline) return runsReady();
             }
-        }
-        return c.textKeys;
+        return runsReady();
+    }
+    function runsReady() {
+        return categories.every((c) => !c || (c.runs.names && c.runs.texts));
     }
 
     function searchText(copy, isType) {
@@ -173,6 +211,6 @@ Vorquel.catalog = (function () {
 
     return {
         words, others, ref, categoryOf, indexOf, loaded, count, name, text, id, scopeEdits, uses, sameAs, group, groupUses,
-        keys, textKeys, letterOf, byLetter, ordinal, find, findById,
+        keys, textKeys, prepare, letterOf, byLetter, ordinal, find, findById,
     };
 })();

@@ -14,11 +14,19 @@ Vorquel.Listbox = (function () {
         this.count = 0;
         this.selected = -1;
         this.rowHeight = 0;
+        // The scroll position and the height in view, kept as they change:
+        // reading them from the element after a change to the list would
+        // make the browser lay the page out there and then, at every key.
+        this.scrollTop = 0;
+        this.viewHeight = -1;
         this.spacer = document.createElement("div");
         this.spacer.className = "listbox-spacer";
         this.spacer.setAttribute("role", "presentation");
         element.appendChild(this.spacer);
-        element.addEventListener("scroll", () => this.render());
+        element.addEventListener("scroll", () => {
+            this.scrollTop = element.scrollTop;
+            this.render();
+        });
         element.addEventListener("keydown", (e) => this.onKey(e));
         element.addEventListener("click", (e) => {
             const i = this.rowAt(e.target);
@@ -28,7 +36,11 @@ Vorquel.Listbox = (function () {
             const i = this.rowAt(e.target);
             if (i >= 0 && this.options.onActivate) this.options.onActivate(i);
         });
-        if (window.ResizeObserver) new ResizeObserver(() => this.render()).observe(element);
+        if (window.ResizeObserver)
+            new ResizeObserver(() => {
+                this.viewHeight = element.clientHeight;
+                this.render();
+            }).observe(element);
     }
 
     Listbox.prototype.rowAt = function (target) {
@@ -40,26 +52,42 @@ Vorquel.Listbox = (function () {
         if (this.rowHeight > 0) return this.rowHeight;
         const probe = document.createElement("div");
         probe.className = "listbox-row";
-        probe.textContent = "M";
+        // Japanese too: the font that shows the category words is then in
+        // place before the first search lists them.
+        probe.textContent = "M (関数)";
         this.spacer.appendChild(probe);
         this.rowHeight = probe.offsetHeight || 20;
         probe.remove();
         return this.rowHeight;
     };
 
+    Listbox.prototype.height = function () {
+        if (this.viewHeight < 0) this.viewHeight = this.element.clientHeight;
+        return this.viewHeight;
+    };
+
+    Listbox.prototype.scrollTo = function (top) {
+        // Setting it lays the page out, even to the place it has.
+        if (top === this.scrollTop && top === 0) return;
+        this.scrollTop = top;
+        this.element.scrollTop = top;
+    };
+
     // A new list of count rows; the selection goes unless keep is given.
     Listbox.prototype.setCount = function (count, keep) {
         this.count = count;
         if (!keep || this.selected >= count) this.selected = -1;
-        if (!keep) this.element.scrollTop = 0;
+        if (!keep) this.scrollTo(0);
         this.render();
     };
 
     Listbox.prototype.render = function () {
         const h = this.measure();
         this.spacer.style.height = this.count * h + "px";
-        const first = Math.max(0, Math.floor(this.element.scrollTop / h) - 2);
-        const last = Math.min(this.count - 1, Math.ceil((this.element.scrollTop + this.element.clientHeight) / h) + 2);
+        // A list made shorter than where it stood scrolls up with it.
+        this.scrollTop = Math.max(0, Math.min(this.scrollTop, this.count * h - this.height()));
+        const first = Math.max(0, Math.floor(this.scrollTop / h) - 2);
+        const last = Math.min(this.count - 1, Math.ceil((this.scrollTop + this.height()) / h) + 2);
         const rows = [];
         for (let i = first; i <= last; i++) rows.push(i);
         if (this.selected >= 0 && (this.selected < first || this.selected > last)) rows.push(this.selected);
@@ -86,9 +114,8 @@ Vorquel.Listbox = (function () {
         if (this.selected < 0) return;
         const h = this.measure();
         const top = this.selected * h;
-        if (top < this.element.scrollTop) this.element.scrollTop = top;
-        else if (top + h > this.element.scrollTop + this.element.clientHeight)
-            this.element.scrollTop = top + h - this.element.clientHeight;
+        if (top < this.scrollTop) this.scrollTo(top);
+        else if (top + h > this.scrollTop + this.height()) this.scrollTo(top + h - this.height());
     };
 
     Listbox.prototype.select = function (i) {
@@ -104,7 +131,7 @@ Vorquel.Listbox = (function () {
     };
 
     Listbox.prototype.page = function () {
-        return Math.max(1, Math.floor(this.element.clientHeight / this.measure()) - 1);
+        return Math.max(1, Math.floor(this.height() / this.measure()) - 1);
     };
 
     // The keys a list box answers; true when the key was its own.

@@ -259,11 +259,21 @@
         showClips(-1);
         if (dropped > 0) note(dropped + " 件のクリップは、宣言がデータにないため外しました");
         if (!openHash()) showListing();
+        // The name keys before the page answers: the first keystroke needs
+        // them, and building them takes a few milliseconds.
+        for (let c = 0; c < 3; c++) catalog.keys(c);
         document.body.dataset.ready = "true";
         // What the benchmark reads as the moment the page answers.
         performance.mark("vorquel-ready");
-        // The name keys, ready before the first keystroke needs them.
-        setTimeout(() => [0, 1, 2].forEach((c) => catalog.keys(c)), 0);
+        // The text keys, ready before a search of the texts needs them, built
+        // in slices short enough that a key pressed meanwhile is not kept
+        // waiting; then one search of each kind, so that the first real one
+        // runs compiled.
+        const prepare = () => {
+            if (!catalog.prepare(performance.now() + 6)) setTimeout(prepare, 0);
+            else V.finder.find("\u0001", -1, true);
+        };
+        setTimeout(prepare, 0);
     }
 
     V.page = {
