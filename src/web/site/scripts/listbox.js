@@ -74,11 +74,13 @@ Vorquel.Listbox = (function () {
     };
 
     // A new list of count rows; the selection goes unless keep is given.
-    Listbox.prototype.setCount = function (count, keep) {
+    // With first, a new list shows with its first row selected, drawn once.
+    Listbox.prototype.setCount = function (count, keep, first) {
         this.count = count;
         if (!keep || this.selected >= count) this.selected = -1;
         if (!keep) this.scrollTo(0);
-        this.render();
+        if (first && count > 0) this.select(0);
+        else this.render();
     };
 
     Listbox.prototype.render = function () {

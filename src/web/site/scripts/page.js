@@ -128,9 +128,8 @@
         state.finding = true;
         for (const b of $("letters").children) b.setAttribute("aria-pressed", "false");
         state.view = V.finder.find(query, Number($("find-category").value), $("in-text").checked);
-        names.setCount(state.view.length, false);
         $("match-count").textContent = state.view.length + " 件";
-        if (state.view.length > 0) names.select(0);
+        names.setCount(state.view.length, false, true);
     }
 
     function open(r) {
@@ -262,16 +261,18 @@
         // The name keys before the page answers: the first keystroke needs
         // them, and building them takes a few milliseconds.
         for (let c = 0; c < 3; c++) catalog.keys(c);
+        // One search that finds many, so that the first real one runs
+        // compiled.
+        V.finder.find("e", -1, false);
         document.body.dataset.ready = "true";
         // What the benchmark reads as the moment the page answers.
         performance.mark("vorquel-ready");
         // The text keys, ready before a search of the texts needs them, built
         // in slices short enough that a key pressed meanwhile is not kept
-        // waiting; then one search of each kind, so that the first real one
-        // runs compiled.
+        // waiting; then a search of them, for the compiler's sake too.
         const prepare = () => {
             if (!catalog.prepare(performance.now() + 6)) setTimeout(prepare, 0);
-            else V.finder.find("\u0001", -1, true);
+            else V.finder.find("e", -1, true);
         };
         setTimeout(prepare, 0);
     }
