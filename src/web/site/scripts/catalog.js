@@ -98,11 +98,28 @@ Vorquel.catalog = (function () {
         },
     };
 
+    function isEmpty(object) {
+        for (const key in object) if (Object.prototype.hasOwnProperty.call(object, key)) return false;
+        return true;
+    }
+
     // Keys the next entries until done (true) or past the deadline.
     function build(category, kind, deadline) {
         const c = categories[category];
         if (c.runs[kind]) return true;
         const count = c.data.names.length;
+        // Names that are all plain ASCII (the data gives no key) are keyed in
+        // one go: lower-casing the joined names is lower-casing each.
+        if (kind === "names" && count > 0 && isEmpty(c.data.keys)) {
+            const starts = new Int32Array(count);
+            let at = 0;
+            for (let j = 0; j < count; j++) {
+                starts[j] = at;
+                at += c.data.names[j].length + 1;
+            }
+            c.runs.names = { text: c.data.names.join("\u0000").toLowerCase() + "\u0000", starts };
+            return true;
+        }
         const parts = c.parts[kind] || (c.parts[kind] = new Array(count));
         let i = c.next[kind] || 0;
         while (i < count) {

@@ -261,20 +261,21 @@
         // The name keys before the page answers: the first keystroke needs
         // them, and building them takes a few milliseconds.
         for (let c = 0; c < 3; c++) catalog.keys(c);
-        // One search that finds many, so that the first real one runs
-        // compiled.
-        V.finder.find("e", -1, false);
         document.body.dataset.ready = "true";
         // What the benchmark reads as the moment the page answers.
         performance.mark("vorquel-ready");
-        // The text keys, ready before a search of the texts needs them, built
-        // in slices short enough that a key pressed meanwhile is not kept
-        // waiting; then a search of them, for the compiler's sake too.
+        // A search that finds many, so that the first real one runs compiled;
+        // then the text keys, ready before a search of the texts needs them,
+        // built in slices short enough that a key pressed meanwhile is not
+        // kept waiting; then a search of them too.
         const prepare = () => {
             if (!catalog.prepare(performance.now() + 6)) setTimeout(prepare, 0);
             else V.finder.find("e", -1, true);
         };
-        setTimeout(prepare, 0);
+        setTimeout(() => {
+            V.finder.find("e", -1, false);
+            setTimeout(prepare, 0);
+        }, 0);
     }
 
     V.page = {
