@@ -49,6 +49,12 @@ void NameMatcher::Run::append(const QString& folded) {
     bytes += '\0';
 }
 
+QString NameMatcher::Run::at(std::size_t index) const {
+    const qsizetype begin = starts[index];
+    const qsizetype end = index + 1 < starts.size() ? starts[index + 1] : bytes.size();
+    return QString::fromUtf8(bytes.constData() + begin, end - begin - 1);
+}
+
 QString NameMatcher::fold(QStringView text) {
     // Declarations are nearly all ASCII; compatibility normalisation is
     // costly and changes nothing there.
@@ -61,9 +67,21 @@ void NameMatcher::add(int category, std::int32_t id, const QString& name, QStrin
     if (category < 0 || category >= static_cast<int>(m_categories.size()))
         return;
     const auto c = static_cast<std::size_t>(category);
-    m_categories[c].push_back(Entry{category, id, name, fold(name), fold(text)});
-    m_names[c].append(m_categories[c].back().foldedName);
-    m_texts[c].append(m_categories[c].back().foldedText);
+    m_categories[c].push_back(Entry{category, id, name});
+    m_names[c].append(fold(name));
+    m_texts[c].append(fold(text));
+}
+
+std::size_t NameMatcher::indexOf(const Entry& entry) const {
+    return static_cast<std::size_t>(&entry - m_categories[static_cast<std::size_t>(entry.category)].data());
+}
+
+QString NameMatcher::foldedName(const Entry& entry) const {
+    return m_names[static_cast<std::size_t>(entry.category)].at(indexOf(entry));
+}
+
+QString NameMatcher::foldedText(const Entry& entry) const {
+    return m_texts[static_cast<std::size_t>(entry.category)].at(indexOf(entry));
 }
 
 void NameMatcher::clear() {
@@ -105,8 +123,8 @@ std::vector<const NameMatcher::Entry*> NameMatcher::find(const QString& query, i
         const std::vector<Entry>& entries = m_categories[c];
         if (entryByEntry) {
             for (const Entry& entry : entries)
-                if (matcher.indexIn(entry.foldedName) >= 0 ||
-                    (inText && matcher.indexIn(entry.foldedText) >= 0))
+                if (matcher.indexIn(foldedName(entry)) >= 0 ||
+                    (inText && matcher.indexIn(foldedText(entry)) >= 0))
                     found.push_back(&entry);
             continue;
         }

@@ -10,7 +10,7 @@
 
 // Finding declarations by part of a name or of their text. Names and texts
 // are folded once, when they are added, and each category's folded names
-// and texts are also laid end to end in UTF-8, so that a search is one scan
+// and texts are laid end to end in UTF-8, so that a search is one scan
 // through a few megabytes, not one per entry: typing must stay quick on a
 // store of tens of thousands of names.
 class NameMatcher {
@@ -19,10 +19,6 @@ public:
         int category = 0;
         std::int32_t id = 0;
         QString name;
-        QString foldedName;
-        // The declaration's pieces joined, then each member (for a type),
-        // one a line: a search never matches across two members.
-        QString foldedText;
     };
 
     // What finding ignores: letter case and the width of kana and Latin
@@ -39,6 +35,12 @@ public:
     // that does not exist.
     const std::vector<Entry>& entries(int category) const;
 
+    // An entry's name and text as finding compares them. The text is the
+    // declaration's pieces joined, then each member (for a type), one a
+    // line: a search never matches across two members.
+    QString foldedName(const Entry& entry) const;
+    QString foldedText(const Entry& entry) const;
+
     // The entries whose name contains query, or with inText also whose text
     // does, in the category given (or every category for -1). An empty query
     // finds nothing: a list of every name helps nobody find one.
@@ -50,7 +52,10 @@ private:
         QByteArray bytes;
         std::vector<qsizetype> starts;
         void append(const QString& folded);
+        QString at(std::size_t index) const;
     };
+
+    std::size_t indexOf(const Entry& entry) const;
 
     std::array<std::vector<Entry>, 3> m_categories;
     std::array<Run, 3> m_names;

@@ -24,8 +24,8 @@ Categories read(const Lookup::TableNameList& tables) {
             Declaration d;
             d.id = entry.id;
             d.name = entry.name;
-            d.foldedName = entry.foldedName;
-            d.foldedText = entry.foldedText;
+            d.foldedName = matcher.foldedName(entry);
+            d.foldedText = matcher.foldedText(entry);
             d.text = Lookup::definitionText(tables, ClipKey::make(entry.id, category));
             list.push_back(std::move(d));
         }
