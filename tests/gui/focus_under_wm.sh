@@ -12,22 +12,8 @@
 # Exit 77 (reported as skipped) when the X tools are not installed.
 set -u
 
-for tool in Xvfb openbox xdotool xwininfo xprop; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-work=$(mktemp -d)
-server=""
-wm=""
-program=""
-cleanup() {
-    [ -n "$program" ] && kill "$program" 2>/dev/null
-    [ -n "$wm" ] && kill "$wm" 2>/dev/null
-    [ -n "$server" ] && kill "$server" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -p "$work/bin" "$work/share/vorquel" "$work/home" "$work/config" "$work/run"
-chmod 700 "$work/run"
+source "$(dirname "$0")/under_wm.sh"
+mkdir -p "$work/share/vorquel"
 cp "$1" "$work/bin/vorquel"
 # The shipped file, where the program looks for it beside its bin folder. The
 # line without Public/Private is read only in all forms, so the default
@@ -35,50 +21,13 @@ cp "$1" "$work/bin/vorquel"
 printf 'Declare Function AbortDoc Lib "gdi32" (ByVal hdc As Long) As Long\r\nConst A_ONE = 1\r\n' \
     >"$work/share/vorquel/declarations.txt"
 
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-server=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "FAIL: no X server"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
-export QT_QPA_PLATFORM=xcb HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+start_desktop 1600x900
 
 status=0
 shots=${VORQUEL_SHOTS:-}
 shot() {
     [ -n "$shots" ] && command -v import >/dev/null && sleep 0.3 && import -window root "$shots/$1.png"
     return 0
-}
-# Waits up to 20 s (or $2 tenths of a second) for a visible window whose name
-# matches; prints its id.
-window_named() {
-    for _ in $(seq "${2:-200}"); do
-        id=$(xdotool search --all --onlyvisible --pid "$program" --name "$1" 2>/dev/null | tail -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-# Closes the tips with Escape typed on the keyboard once they are active; the
-# key is typed again while they stand (a busy machine can lose one).
-close_tips() {
-    local id
-    for _ in 1 2 3 4 5; do
-        id=$(window_named '^ﾜﾝﾎﾟｲﾝﾄ$' 10) || return 0
-        xdotool windowactivate --sync "$id" 2>/dev/null
-        sleep 0.3
-        xdotool key Escape
-        sleep 1
-    done
 }
 active_window() {
     local hex
