@@ -103,6 +103,17 @@ Vorquel.catalog = (function () {
         return true;
     }
 
+    // Where each of the keys begins once they are joined, each ended by a NUL.
+    function startsOf(keys) {
+        const starts = new Int32Array(keys.length);
+        let at = 0;
+        for (let j = 0; j < keys.length; j++) {
+            starts[j] = at;
+            at += keys[j].length + 1;
+        }
+        return starts;
+    }
+
     // Keys the next entries until done (true) or past the deadline.
     function build(category, kind, deadline) {
         const c = categories[category];
@@ -111,13 +122,7 @@ Vorquel.catalog = (function () {
         // Names that are all plain ASCII (the data gives no key) are keyed in
         // one go: lower-casing the joined names is lower-casing each.
         if (kind === "names" && count > 0 && isEmpty(c.data.keys)) {
-            const starts = new Int32Array(count);
-            let at = 0;
-            for (let j = 0; j < count; j++) {
-                starts[j] = at;
-                at += c.data.names[j].length + 1;
-            }
-            c.runs.names = { text: c.data.names.join("\u0000").toLowerCase() + "\u0000", starts };
+            c.runs.names = { text: c.data.names.join("\u0000").toLowerCase() + "\u0000", starts: startsOf(c.data.names) };
             return true;
         }
         const parts = c.parts[kind] || (c.parts[kind] = new Array(count));
@@ -129,13 +134,7 @@ Vorquel.catalog = (function () {
         }
         c.next[kind] = i;
         if (i < count) return false;
-        const starts = new Int32Array(count);
-        let at = 0;
-        for (let j = 0; j < count; j++) {
-            starts[j] = at;
-            at += parts[j].length + 1;
-        }
-        c.runs[kind] = { text: count > 0 ? parts.join("\u0000") + "\u0000" : "", starts };
+        c.runs[kind] = { text: count > 0 ? parts.join("\u0000") + "\u0000" : "", starts: startsOf(parts) };
         c.parts[kind] = null;
         return true;
     }
