@@ -15,6 +15,7 @@
 #include "find/frmFind.h"
 #include "lookup/ClipKey.h"
 #include "lookup/CopyOptions.h"
+#include "lookup/ShapedCopy.h"
 #include "lookup/Lookup.h"
 #include "lookup/StoreNames.h"
 #include "store/ProgramStore.h"
@@ -111,7 +112,7 @@ TimedApplication* timedApp() {
 }
 
 frmFind::Hooks hooksFor(const Lookup::TableNameList& tables) {
-    return frmFind::Hooks{tables, [] { return true; }, [](const ListEntry&) {},
+    return frmFind::Hooks{tables, [] { return true; }, [] {}, [](const Declaration&) {},
                           [] {
                               return CopyOptions{};
                           }};
@@ -204,7 +205,7 @@ void benchWindow(const Lookup::TableNameList& tables, bool inText, const char* l
     k.report(label);
 }
 
-void benchCopy(const Lookup::TableNameList& tables, const std::vector<ListEntry>& picks, bool withTypes,
+void benchCopy(const Lookup::TableNameList& tables, const std::vector<Declaration>& picks, bool withTypes,
                const char* label) {
     std::vector<std::pair<double, double>> ms;
     qsizetype length = 0;
@@ -252,15 +253,13 @@ int benchStore(const QString& source, const QString& label, ConversionRun::Readi
 
     // Functions and types by chance, the same every run.
     std::mt19937 random(20261213);
-    std::vector<const NameMatcher::Entry*> candidates;
-    for (const NameMatcher::Entry* e : matcher.find(QStringLiteral("a"), -1, false))
-        if (e->category != Lookup::Constants)
+    std::vector<const Declaration*> candidates;
+    for (const Declaration* e : matcher.find(QStringLiteral("a"), -1, false))
+        if (e->category != Category::Constants)
             candidates.push_back(e);
-    std::vector<ListEntry> picks;
-    for (int i = 0; i < 100 && !candidates.empty(); ++i) {
-        const NameMatcher::Entry* e = candidates[random() % candidates.size()];
-        picks.push_back(ListEntry{e->name, ClipKey::make(e->id, e->category)});
-    }
+    std::vector<Declaration> picks;
+    for (int i = 0; i < 100 && !candidates.empty(); ++i)
+        picks.push_back(*candidates[random() % candidates.size()]);
     std::printf("Copy of %zu picks (functions and types), Private scope (wall clock / processor time):\n",
                 picks.size());
     benchCopy(tables, picks, false, "without types (baseline)");

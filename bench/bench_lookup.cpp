@@ -73,7 +73,7 @@ void benchListing(const Lookup::TableNameList& tables) {
             std::size_t count = 0;
             for (int round = 0; round < ListingRounds; ++round) {
                 Stopwatch watch;
-                count = Lookup::ListNames(tables[static_cast<std::size_t>(category)], letter).size();
+                count = Lookup::ListNames(tables, category, letter).size();
                 figure.add(watch);
             }
             names += count;
@@ -102,13 +102,17 @@ void benchListing(const Lookup::TableNameList& tables) {
 void benchCopy(const Lookup::TableNameList& tables, const char* label,
                const std::vector<std::int32_t>& keys) {
     ClipList clips;
-    for (std::int32_t key : keys)
-        clips.append(ListEntry{QString(), key});
+    for (std::int32_t key : keys) {
+        Declaration picked;
+        picked.category = ClipKey::fromValue(key).category();
+        picked.id = ClipKey::fromValue(key).id();
+        clips.append(picked);
+    }
     std::vector<Figure> rounds;
     qsizetype length = 0;
     for (int round = 0; round < CopyRounds; ++round) {
         Stopwatch watch;
-        length = clips.CopyText(tables).size();
+        length = clips.copyText(tables).size();
         rounds.emplace_back().add(watch);
     }
     std::sort(rounds.begin(), rounds.end(), [](const Figure& a, const Figure& b) { return a.cpu < b.cpu; });
@@ -170,7 +174,7 @@ int main(int argc, char** argv) {
             for (int c : categories) {
                 const std::int32_t count = run.IdCounters[static_cast<std::size_t>(c)];
                 if (n < count) {
-                    keys.push_back(ClipKey::make(static_cast<std::int32_t>(n + 1), c));
+                    keys.push_back(ClipKey::make(static_cast<std::int32_t>(n + 1), c).value());
                     break;
                 }
                 n -= count;

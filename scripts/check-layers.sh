@@ -65,7 +65,19 @@ if [ -n "$qt_include" ]; then
     done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include <Q' src/platform || true)
 fi
 
+# SQL text lives in store and lookup; only store calls SQLite itself.
+sql_words='"[^"]*\b(SELECT|INSERT|UPDATE|DELETE|CREATE|DROP|ALTER|PRAGMA|BEGIN|COMMIT|ROLLBACK|SAVEPOINT|VACUUM|ATTACH)\b'
+while IFS=: read -r file line text; do
+    echo "check-layers: $file:$line: only store and lookup write SQL ($text)" >&2
+    status=1
+done < <(grep -rnE "$sql_words" src resources --include='*.h' --include='*.cpp' |
+    grep -vE '^src/(store|lookup)/' || true)
+while IFS=: read -r file line text; do
+    echo "check-layers: $file:$line: only store calls SQLite ($text)" >&2
+    status=1
+done < <(grep -rnE 'sqlite3' src resources --include='*.h' --include='*.cpp' | grep -vE '^src/store/' || true)
+
 if [ "$status" -eq 0 ]; then
-    echo "check-layers: every include keeps to the layers"
+    echo "check-layers: every include keeps to the layers, SQL stays in store and lookup"
 fi
 exit "$status"

@@ -14,8 +14,4 @@ void putText(const QString& text) {
     QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
 }
 
-bool CopyDefinitions(const ClipList& clips, const Lookup::TableNameList& tables, const CopyOptions& options) {
-    return clips.CopyDefinitions(tables, putText, options);
-}
-
 } // namespace ClipboardCopy

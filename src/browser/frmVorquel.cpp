@@ -254,7 +254,7 @@ void frmVorquel::lst0010_DblClick() {
     // with the rest, and the user picks again from the new listing.
     if (selectedRow(m_lst0010) < 0 || !storeUnchanged(true))
         return;
-    if (const std::optional<int> row = m_clips.AddPick(m_names, selectedRow(m_lst0010), m_defNo))
+    if (const std::optional<int> row = m_clips.addPick(m_names, selectedRow(m_lst0010)))
         showClip(*row);
 }
 
@@ -274,7 +274,7 @@ void frmVorquel::selectOnKeyboardFocus(Qt::FocusReason reason) {
 
 void frmVorquel::removeSelectedClip() {
     const int row = selectedRow(m_lst0020);
-    if (m_clips.RemoveSelected(row)) {
+    if (m_clips.removeSelected(row)) {
         delete m_lst0020->takeItem(row);
         // Qt would select the next entry, and a second Delete would remove
         // an entry the user never chose.
@@ -285,7 +285,7 @@ void frmVorquel::removeSelectedClip() {
 }
 
 void frmVorquel::clearClips() {
-    m_clips.Clear();
+    m_clips.clear();
     m_lst0020->clear();
 }
 
@@ -293,20 +293,20 @@ void frmVorquel::ListNames(std::int16_t code) {
     m_letter = code;
     m_lst0010->clear();
     m_names.clear();
-    m_names = Lookup::ListNames(Lookup::tableName(TableNames, m_defNo), code);
-    for (const ListEntry& entry : m_names)
-        m_lst0010->addItem(entry.text);
+    m_names = Lookup::ListNames(TableNames, m_defNo, code);
+    for (const Declaration& entry : m_names)
+        m_lst0010->addItem(entry.name);
     if (!m_names.empty())
         m_lst0010->setCurrentRow(0);
 }
 
-void frmVorquel::addClip(const ListEntry& entry) {
+void frmVorquel::addClip(const Declaration& entry) {
     showClip(m_clips.add(entry));
 }
 
 void frmVorquel::showClip(int row) {
     if (row >= m_lst0020->count()) {
-        m_lst0020->addItem(m_clips.entries()[static_cast<std::size_t>(row)].text);
+        m_lst0020->addItem(m_clips.entries()[static_cast<std::size_t>(row)].name);
         relabelClips();
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lookup/ClipList.h"
-#include "lookup/ListEntry.h"
+#include "lookup/Declaration.h"
 #include "lookup/Lookup.h"
 #include "lookup/StoreWatch.h"
 #include "winutil/CWindow.h"
@@ -99,7 +99,7 @@ private:
 
     // Added for finding and paste-ready copies.
     void openFind();
-    void addClip(const ListEntry& entry);
+    void addClip(const Declaration& entry);
     // Mirrors the clip list's row after an add: a new row is appended, one
     // already there is selected.
     void showClip(int row);
@@ -113,7 +113,7 @@ private:
     std::int32_t m_defNo = 0;
     Lookup::TableNameList TableNames;
     // What the two list boxes show, entry for entry, with their item data.
-    std::vector<ListEntry> m_names;
+    std::vector<Declaration> m_names;
     ClipList m_clips;
     StoreWatch m_store;
     // The letter of the last listing, listed again when the store changes.
@@ -126,7 +126,7 @@ private:
     QListWidget* m_lst0020 = nullptr;
     std::array<QAction*, 3> m_mnuFileItem{};
     QAction* m_mnuAllForms = nullptr;
-    std::array<QAction*, 3> m_mnuDefItem{};
+    std::array<QAction*, Category::Count> m_mnuDefItem{};
     std::array<QAction*, 2> m_mnuHelpItem{};
     QAction* m_mnuFind = nullptr;
     CopyOptionsMenu* m_copyOptions = nullptr;

@@ -4,7 +4,6 @@
 #include "browser/ClipboardCopy.h"
 #include "copymenu/CopyOptionsMenu.h"
 #include "find/PreviewTips.h"
-#include "lookup/ClipKey.h"
 #include "store/ProgramStore.h"
 
 #include <QListWidget>
@@ -36,17 +35,14 @@ void frmVorquel::installPreviews() {
                                       return TableNames;
                                   }};
     };
-    new PreviewTips(m_lst0010, hooks([this](int row) -> std::optional<PreviewTips::Declaration> {
+    new PreviewTips(m_lst0010, hooks([this](int row) -> std::optional<Declaration> {
                         if (row < 0 || static_cast<std::size_t>(row) >= m_names.size())
                             return std::nullopt;
-                        const ListEntry& e = m_names[static_cast<std::size_t>(row)];
-                        return PreviewTips::Declaration{e.text, e.itemData, m_defNo};
+                        return m_names[static_cast<std::size_t>(row)];
                     }));
-    new PreviewTips(
-        m_lst0020, hooks([this](int row) -> std::optional<PreviewTips::Declaration> {
-            if (row < 0 || row >= m_clips.count())
-                return std::nullopt;
-            const ListEntry& e = m_clips.entries()[static_cast<std::size_t>(row)];
-            return PreviewTips::Declaration{e.text, ClipKey::id(e.itemData), ClipKey::category(e.itemData)};
-        }));
+    new PreviewTips(m_lst0020, hooks([this](int row) -> std::optional<Declaration> {
+                        if (row < 0 || row >= m_clips.count())
+                            return std::nullopt;
+                        return m_clips.entries()[static_cast<std::size_t>(row)];
+                    }));
 }

@@ -9,6 +9,7 @@
 #include "messages/CMsg.h"
 #include "screens/frmAdvice.h"
 #include "screens/frmStartUp.h"
+#include "store/Category.h"
 #include "store/ProgramStore.h"
 
 #include <QAction>
@@ -38,9 +39,9 @@ void frmVorquel::buildMenus() {
 
     QMenu* def = menuBar()->addMenu(QStringLiteral("定義(&D)"));
     def->setObjectName(QStringLiteral("mnuDef"));
-    const QString categories[] = {QStringLiteral("関数"), QStringLiteral("定数"), QStringLiteral("型")};
-    for (int i = 0; i < 3; ++i) {
-        m_mnuDefItem[i] = item(def, QStringLiteral("mnuDefItem"), i, categories[i]);
+    for (const Category::Info& category : Category::all()) {
+        const int i = category.number;
+        m_mnuDefItem[i] = item(def, QStringLiteral("mnuDefItem"), i, category.caption);
         m_mnuDefItem[i]->setCheckable(true);
         m_mnuDefItem[i]->setChecked(i == m_defNo);
     }
@@ -62,7 +63,7 @@ void frmVorquel::buildMenus() {
     for (int i : {0, 2})
         connect(m_mnuFileItem[i], &QAction::triggered, this, [this, i] { mnuFileItem_Click(i); });
     connect(m_mnuAllForms, &QAction::triggered, this, &frmVorquel::mnuAllForms_Click);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < Category::Count; ++i)
         connect(m_mnuDefItem[i], &QAction::triggered, this, [this, i] { mnuDefItem_Click(i); });
     for (int i = 0; i < 2; ++i)
         connect(m_mnuHelpItem[i], &QAction::triggered, this, [this, i] { mnuHelpItem_Click(i); });
@@ -114,7 +115,8 @@ void frmVorquel::mnuHelpItem_Click(int index) {
 void frmVorquel::openFind() {
     if (!m_find) {
         m_find = new frmFind(this, frmFind::Hooks{TableNames, [this] { return checkStoreUnchanged(); },
-                                                  [this](const ListEntry& e) { addClip(e); },
+                                                  [this] { checkStoreUnchanged(); },
+                                                  [this](const Declaration& e) { addClip(e); },
                                                   [this] {
                                                       return m_copyOptions->options();
                                                   }});

@@ -23,9 +23,6 @@ int webCommand(const Arguments& args);
 extern const char* const WhereUsage;
 int whereCommand(const Arguments& args);
 
-// Shared by list and show: a category by its word (functions, constants,
-// types, any case) or its number; nothing for anything else.
-std::optional<int> categoryNumber(const QString& word);
 // True when the file is a store with its tables; otherwise says why not
 // on stderr.
 bool storeIsUsable(const QString& path);

@@ -103,13 +103,11 @@ int convertCommand(const Arguments& args) {
     if (!run.Converted)
         return ExitFailure;
 
-    printOut(QStringLiteral("%1: Api %2, Const %3, Type %4, TypeItem %5 records; %6 lines read, %7 skipped; "
-                            "%8 s\n")
-                 .arg(gMdbPath)
-                 .arg(run.recordCounts[0])
-                 .arg(run.recordCounts[1])
-                 .arg(run.recordCounts[2])
-                 .arg(run.recordCounts[3])
+    QStringList records;
+    for (std::size_t i = 0; i < run.recordCounts.size(); ++i)
+        records << QStringLiteral("%1 %2").arg(run.TableNames[i]).arg(run.recordCounts[i]);
+    printOut(QStringLiteral("%1: %2 records; %3 lines read, %4 skipped; %5 s\n")
+                 .arg(gMdbPath, records.join(QStringLiteral(", ")))
                  .arg(run.linesRead)
                  .arg(run.skippedCount)
                  .arg(static_cast<double>(timer.nsecsElapsed()) / 1e9, 0, 'f', 3));

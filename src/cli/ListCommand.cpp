@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/CliSupport.h"
+#include "store/Category.h"
 #include "lookup/Lookup.h"
 #include "platform/AppError.h"
 #include "store/ProgramStore.h"
@@ -12,15 +13,6 @@ const char* const ListUsage = "usage: vorquel-cli list CATEGORY LETTER [--store 
                               "  Prints the names of the category that begin with LETTER (A to Z, either\n"
                               "  case), one a line, in the order of the window's name list. CATEGORY is\n"
                               "  functions, constants or types, or 0, 1, 2.\n";
-
-std::optional<int> categoryNumber(const QString& word) {
-    static const QStringList words = {QStringLiteral("functions"), QStringLiteral("constants"),
-                                      QStringLiteral("types")};
-    for (int c = 0; c < static_cast<int>(words.size()); ++c)
-        if (word.compare(words[c], Qt::CaseInsensitive) == 0 || word == QString::number(c))
-            return c;
-    return std::nullopt;
-}
 
 QString lockedMessage(const QString& path) {
     return QStringLiteral("vorquel-cli: the store %1 is locked by another program (database is locked); try "
@@ -62,7 +54,7 @@ int listCommand(const Arguments& args) {
     std::optional<int> category;
     if (problem.isEmpty() && (args.positional.size() != 2 || args.category || args.crlf || args.allForms))
         problem = QStringLiteral("list takes a CATEGORY and a LETTER");
-    if (problem.isEmpty() && !(category = categoryNumber(args.positional[0])))
+    if (problem.isEmpty() && !(category = Category::fromWord(args.positional[0])))
         problem = QStringLiteral("unknown category '%1'").arg(args.positional[0]);
     const QString letter = problem.isEmpty() ? args.positional[1].toUpper() : QString();
     if (problem.isEmpty() &&
@@ -79,8 +71,8 @@ int listCommand(const Arguments& args) {
     QString out;
     CJet::Hold oneStore(gJet);
     try {
-        for (const ListEntry& entry : Lookup::ListNames(Lookup::tableName(tables, *category), code))
-            out += entry.text + QLatin1Char('\n');
+        for (const Declaration& entry : Lookup::ListNames(tables, *category, code))
+            out += entry.name + QLatin1Char('\n');
     } catch (const AppError& e) {
         // An ID the window's list could not hold either (text, or past 32
         // bits): a damaged or foreign store, said in one line.

@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/CliSupport.h"
+#include "store/Category.h"
 #include "cli/TerminalText.h"
 #include "lookup/Lookup.h"
 #include "lookup/StoreNames.h"
@@ -31,7 +32,7 @@ int searchCommand(const Arguments& args) {
     if (problem.isEmpty() && args.positional.front().isEmpty())
         problem = QStringLiteral("TEXT must not be empty");
     if (problem.isEmpty() && args.category) {
-        if (const std::optional<int> c = categoryNumber(*args.category))
+        if (const std::optional<int> c = Category::fromWord(*args.category))
             category = *c;
         else
             problem = QStringLiteral("unknown category '%1'").arg(*args.category);
@@ -42,7 +43,7 @@ int searchCommand(const Arguments& args) {
     gMdbPath = storePath(args);
     if (!storeIsUsable(gMdbPath))
         return ExitFailure;
-    std::vector<const NameMatcher::Entry*> found;
+    std::vector<const Declaration*> found;
     NameMatcher matcher;
     CJet::Hold oneStore(gJet);
     try {
@@ -53,9 +54,8 @@ int searchCommand(const Arguments& args) {
         return ExitFailure;
     }
     QString out;
-    for (const NameMatcher::Entry* entry : found)
-        out +=
-            StoreNames::categoryWord(entry->category) + QLatin1Char('\t') + entry->name + QLatin1Char('\n');
+    for (const Declaration* entry : found)
+        out += Category::of(entry->category).word + QLatin1Char('\t') + entry->name + QLatin1Char('\n');
     printOut(out);
     return found.empty() ? ExitFailure : ExitOk;
 }

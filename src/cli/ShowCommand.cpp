@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/CliSupport.h"
+#include "store/Category.h"
 #include "lookup/ClipList.h"
 #include "lookup/CopyOptions.h"
 #include "lookup/Lookup.h"
@@ -35,13 +36,15 @@ int showCommand(const Arguments& args) {
         return ExitOk;
     }
     QString problem = args.error;
-    std::vector<int> categories = {Lookup::Functions, Lookup::Constants, Lookup::Types};
+    std::vector<int> categories;
+    for (const Category::Info& info : Category::all())
+        categories.push_back(info.number);
     if (problem.isEmpty() && args.allForms)
         problem = QStringLiteral("--all-forms is an option of convert");
     if (problem.isEmpty() && args.positional.isEmpty())
         problem = QStringLiteral("show takes at least one NAME");
     if (problem.isEmpty() && args.category) {
-        if (const std::optional<int> c = categoryNumber(*args.category))
+        if (const std::optional<int> c = Category::fromWord(*args.category))
             categories = {*c};
         else
             problem = QStringLiteral("unknown category '%1'").arg(*args.category);
@@ -68,7 +71,7 @@ int showCommand(const Arguments& args) {
         for (const QString& name : args.positional) {
             bool found = false;
             for (int category : categories) {
-                for (const ListEntry& entry :
+                for (const Declaration& entry :
                      Lookup::findDeclarations(tables, category, name, args.ignoreCase)) {
                     clips.append(entry);
                     found = true;
@@ -84,7 +87,7 @@ int showCommand(const Arguments& args) {
         return ExitFailure;
     }
     CJet::Hold::betweenSteps();
-    QString text = clips.CopyText(tables, options);
+    QString text = clips.copyText(tables, options);
     if (!args.crlf)
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     printListing(text, true);

@@ -3,6 +3,7 @@
 #include "store/ProgramStore.h"
 #include "lookup/Lookup.h"
 #include "cli/CliSupport.h"
+#include "store/Category.h"
 #include "platform/AppError.h"
 #include "web/SiteData.h"
 #include "web/SiteFolder.h"
@@ -65,11 +66,13 @@ int webCommand(const Arguments& args) {
         printErr(QStringLiteral("vorquel-cli: the page cannot be written: %1").arg(e.description));
         return ExitFailure;
     }
-    printOut(QStringLiteral("%1\n%2 functions, %3 constants, %4 types\n")
-                 .arg(SiteFolder::indexPath(folder))
-                 .arg(categories[Lookup::Functions].size())
-                 .arg(categories[Lookup::Constants].size())
-                 .arg(categories[Lookup::Types].size()));
+    QStringList counts;
+    for (const Category::Info& info : Category::all())
+        counts << QStringLiteral("%1 %2")
+                      .arg(categories[static_cast<std::size_t>(info.number)].size())
+                      .arg(info.word);
+    printOut(SiteFolder::indexPath(folder) + QLatin1Char('\n') + counts.join(QStringLiteral(", ")) +
+             QLatin1Char('\n'));
     return ExitOk;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/MessagePresenter.h"
 #include "platform/MousePointer.h"
 #include "store/ProgramStore.h"
+#include "store/Schema.h"
 #include "store/StopPoint.h"
 #include "store/StoreLocation.h"
 
@@ -29,11 +30,15 @@ constexpr int Overflow = 6;
 const QString ConversionRun::NothingFoundMessage =
     QStringLiteral("このﾌｧｲﾙには宣言が見つかりませんでした。保存ﾃﾞｰﾀはそのままです。");
 
-namespace {} // namespace
+ConversionRun::ConversionRun() : TableNames(standardTableNames()) {}
 
-ConversionRun::ConversionRun()
-    : TableNames{QStringLiteral("Api"), QStringLiteral("Const"), QStringLiteral("Type"),
-                 QStringLiteral("TypeItem")} {}
+std::array<QString, LineRules::LineClasses> ConversionRun::standardTableNames() {
+    const QStringList names = Schema::tableNames();
+    std::array<QString, LineClasses> tables;
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        tables[i] = names[static_cast<qsizetype>(i)];
+    return tables;
+}
 
 void ConversionRun::run(const QString& sourcePath, Reading reading) {
     MousePointer::set(MousePointer::Hourglass);

@@ -23,6 +23,10 @@ public:
 
     ConversionRun();
 
+    // The tables by line class: the categories' in their order, then the
+    // type members'.
+    static std::array<QString, LineRules::LineClasses> standardTableNames();
+
     // Converts the file. When the file cannot be opened, the plain box says
     // why and the store is left exactly as it was; so it is when the file
     // holds no declaration at all (nothingFound, and an information box).
@@ -32,14 +36,14 @@ public:
     void run(const QString& sourcePath, Reading reading = Reading::Default);
 
     // Run state.
-    std::array<QString, 4> TableNames;
-    std::array<std::unique_ptr<TableRecordset>, 4> TableRecordsets;
-    std::array<std::int32_t, 4> IdCounters{};
+    std::array<QString, LineRules::LineClasses> TableNames;
+    std::array<std::unique_ptr<TableRecordset>, LineRules::LineClasses> TableRecordsets;
+    std::array<std::int32_t, LineRules::LineClasses> IdCounters{};
     bool InType = false;
     bool Converted = false;
 
     // What the run did, for the summary of the command-line tool.
-    std::array<std::int64_t, 4> recordCounts{};
+    std::array<std::int64_t, LineRules::LineClasses> recordCounts{};
     std::int64_t linesRead = 0;
     // Lines left out, by reason: too long to store, no name to be read from
     // them, members of a type that was itself left out, procedures without
@@ -98,7 +102,7 @@ private:
     struct FieldPositions {
         int id = -1, idKid = -1, prefix = -1, name = -1, idParent = -1, define = -1;
     };
-    std::array<FieldPositions, 4> m_fields;
+    std::array<FieldPositions, LineRules::LineClasses> m_fields;
     // The pieces of the line being stored; kept to reuse its room.
     std::vector<QString> m_cut;
     std::int64_t m_currentLine = 0;

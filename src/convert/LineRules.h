@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/Category.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -10,7 +12,18 @@
 // cut into the pieces that fit the store's 255-character fields.
 namespace LineRules {
 
-enum LineClass : std::int16_t { Function = 0, Constant = 1, TypeHeader = 2, TypeMember = 3, Other = 4 };
+// A declaration's line class is its category's number, so that the
+// conversion files it under the category's table; a type's members come
+// after the categories.
+enum LineClass : std::int16_t {
+    Function = Category::Functions,
+    Constant = Category::Constants,
+    TypeHeader = Category::Types,
+    TypeMember = Category::Count,
+    Other
+};
+// The classes that are stored, each in a table of its own.
+constexpr std::size_t LineClasses = TypeMember + 1;
 
 constexpr int PieceLength = 255;
 

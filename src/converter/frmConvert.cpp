@@ -148,8 +148,7 @@ bool frmConvert::Convert(const QString& proposed) {
 
 void frmConvert::prepare() {
     MousePointer::set(MousePointer::Hourglass);
-    m_run.TableNames = {QStringLiteral("Api"), QStringLiteral("Const"), QStringLiteral("Type"),
-                        QStringLiteral("TypeItem")};
+    m_run.TableNames = ConversionRun::standardTableNames();
     setWindowTitle(QStringLiteral("ｺﾝﾊﾞｰﾀ - ") + LoadResString(102));
     m_window.Client(this);
     m_window.AutoCenter();

@@ -1,16 +1,14 @@
 #include "find/FindResultsModel.h"
 
-namespace {
-const QString CategoryCaptions[] = {QStringLiteral("関数"), QStringLiteral("定数"), QStringLiteral("型")};
-}
+#include "store/Category.h"
 
-void FindResultsModel::setResults(std::vector<const NameMatcher::Entry*> results) {
+void FindResultsModel::setResults(std::vector<const Declaration*> results) {
     beginResetModel();
     m_results = std::move(results);
     endResetModel();
 }
 
-const NameMatcher::Entry* FindResultsModel::entry(int row) const {
+const Declaration* FindResultsModel::entry(int row) const {
     return row >= 0 && static_cast<std::size_t>(row) < m_results.size()
                ? m_results[static_cast<std::size_t>(row)]
                : nullptr;
@@ -25,12 +23,12 @@ int FindResultsModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant FindResultsModel::data(const QModelIndex& index, int role) const {
-    const NameMatcher::Entry* e = entry(index.row());
+    const Declaration* e = entry(index.row());
     if (!e || role != Qt::DisplayRole)
         return {};
     if (index.column() == 0)
         return e->name;
-    return e->category >= 0 && e->category < 3 ? CategoryCaptions[e->category] : QString();
+    return Category::exists(e->category) ? Category::of(e->category).caption : QString();
 }
 
 QVariant FindResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -13,8 +13,8 @@ class FindResultsModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setResults(std::vector<const NameMatcher::Entry*> results);
-    const NameMatcher::Entry* entry(int row) const;
+    void setResults(std::vector<const Declaration*> results);
+    const Declaration* entry(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -22,5 +22,5 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    std::vector<const NameMatcher::Entry*> m_results;
+    std::vector<const Declaration*> m_results;
 };

@@ -1,7 +1,6 @@
 #include "find/NamesLoader.h"
 
 #include "lookup/StoreNames.h"
-#include "store/Database.h"
 
 #include <QThread>
 
@@ -37,12 +36,7 @@ void NamesLoader::start(const QString& path, const Lookup::TableNameList& tables
     auto read = std::make_shared<Read>();
     QThread* thread = QThread::create([read, path, tables, hold = gate()] {
         try {
-            Database db(path, Database::Mode::ReadOnly);
-            // One read transaction: every step reads the store as it was
-            // when the first one began, whatever is put in its place.
-            db.execute(QStringLiteral("BEGIN"));
-            read->names = StoreNames::load(db, tables, hold);
-            db.execute(QStringLiteral("COMMIT"));
+            read->names = StoreNames::loadFile(path, tables, hold);
         } catch (const AppError& e) {
             read->names.reset();
             read->error = e;

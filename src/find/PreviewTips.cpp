@@ -2,6 +2,7 @@
 
 #include "find/TipWrap.h"
 #include "lookup/PreviewText.h"
+#include "lookup/ShapedCopy.h"
 #include "messages/ReportThenEnd.h"
 #include "store/CJet.h"
 
@@ -43,9 +44,8 @@ bool PreviewTips::eventFilter(QObject* watched, QEvent* event) {
     if (index.isValid() && m_hooks.storeUnchanged()) {
         if (const std::optional<Declaration> d = m_hooks.declarationAt(index.row())) {
             CJet::Hold::betweenSteps();
-            text = trapped(QStringLiteral("frmVorquel.ToolTip"), [&] {
-                return PreviewText::of(m_hooks.tables(), d->name, d->id, d->category, m_hooks.copyOptions());
-            });
+            text = trapped(QStringLiteral("frmVorquel.ToolTip"),
+                           [&] { return PreviewText::of(m_hooks.tables(), *d, m_hooks.copyOptions()); });
             // Read from a store that replaced the one the row came from: the
             // ID names another declaration there, so nothing is shown.
             if (!m_hooks.storeUnchanged())

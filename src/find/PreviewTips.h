@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookup/CopyOptions.h"
+#include "lookup/Declaration.h"
 #include "lookup/Lookup.h"
 
 #include <QObject>
@@ -16,11 +17,6 @@ class QAbstractItemView;
 class PreviewTips : public QObject {
     Q_OBJECT
 public:
-    struct Declaration {
-        QString name;
-        std::int32_t id = 0;
-        int category = 0;
-    };
     struct Hooks {
         // The declaration a row stands for; nothing for a row without one.
         std::function<std::optional<Declaration>(int row)> declarationAt;

@@ -4,13 +4,13 @@
 #include "find/NamesLoader.h"
 #include "look/Screen.h"
 #include "look/WindowFrame.h"
-#include "lookup/ClipKey.h"
 #include "lookup/PreviewText.h"
 #include "messages/ReportThenEnd.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
 #include "platform/UserSettings.h"
 #include "store/CJet.h"
+#include "store/Category.h"
 #include "store/ProgramStore.h"
 #include "winutil/Beside.h"
 
@@ -55,8 +55,9 @@ frmFind::frmFind(QWidget* owner, Hooks hooks) : QDialog(owner), m_hooks(std::mov
 
     m_category = new QComboBox(this);
     m_category->setObjectName(QStringLiteral("cboCategory"));
-    m_category->addItems(
-        {QStringLiteral("すべて"), QStringLiteral("関数"), QStringLiteral("定数"), QStringLiteral("型")});
+    m_category->addItem(QStringLiteral("すべて"));
+    for (const Category::Info& category : Category::all())
+        m_category->addItem(category.caption);
     m_inText = new QCheckBox(QStringLiteral("宣言の中も探す(&T)"), this);
     m_inText->setObjectName(QStringLiteral("chkText"));
     m_count = new QLabel(this);
@@ -172,13 +173,12 @@ void frmFind::loadNames() {
 }
 
 void frmFind::search() {
-    // A replaced store reloads us through the owner before we read it.
-    m_hooks.storeUnchanged();
+    m_hooks.reloadIfStoreReplaced();
     showResults();
 }
 
 void frmFind::showResults() {
-    std::vector<const NameMatcher::Entry*> found;
+    std::vector<const Declaration*> found;
     const QString text = m_text->text();
     // Keys typed before the names are in keep the box; the results come
     // when the names do.
@@ -214,13 +214,12 @@ void frmFind::showPreview() {
     if (selectedRow() < 0 || !m_hooks.storeUnchanged())
         return;
     // Looked up after the check: a reload replaces the entries.
-    const NameMatcher::Entry* e = m_model->entry(selectedRow());
+    const Declaration* e = m_model->entry(selectedRow());
     if (!e)
         return;
     CJet::Hold::betweenSteps();
-    const QString text = trapped(QStringLiteral("frmFind.Preview"), [&] {
-        return PreviewText::of(m_hooks.tables, e->name, e->id, e->category, m_hooks.copyOptions());
-    });
+    const QString text = trapped(QStringLiteral("frmFind.Preview"),
+                                 [&] { return PreviewText::of(m_hooks.tables, *e, m_hooks.copyOptions()); });
     // A store put in place between the check and the read gives the ID's
     // declaration in the new store, another one: that text is dropped, and
     // the owner's reload searches again and previews afresh.
@@ -232,12 +231,10 @@ void frmFind::showPreview() {
 void frmFind::addSelected() {
     if (selectedRow() < 0 || !m_hooks.storeUnchanged())
         return;
-    const NameMatcher::Entry* e = m_model->entry(selectedRow());
+    const Declaration* e = m_model->entry(selectedRow());
     if (!e)
         return;
-    trapped(QStringLiteral("frmFind.Add"), [&] {
-        m_hooks.addClip(ListEntry{e->name, ClipKey::make(e->id, e->category)});
-    });
+    trapped(QStringLiteral("frmFind.Add"), [&] { m_hooks.addClip(*e); });
 }
 
 bool frmFind::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lookup/CopyOptions.h"
-#include "lookup/ListEntry.h"
+#include "lookup/Declaration.h"
 #include "lookup/Lookup.h"
 #include "lookup/NameMatcher.h"
 
@@ -33,8 +33,11 @@ public:
         // False when the store was replaced since the last call; the owner
         // then has told everyone (see reload).
         std::function<bool()> storeUnchanged;
-        // Adds a clip entry (text the name, item data the clip key).
-        std::function<void(const ListEntry&)> addClip;
+        // Before a search: when the store was replaced, the owner tells
+        // everyone now (see reload), so the search runs on the new names.
+        std::function<void()> reloadIfStoreReplaced;
+        // Adds a declaration to the clip list.
+        std::function<void(const Declaration&)> addClip;
         std::function<CopyOptions()> copyOptions;
     };
 

@@ -5,9 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-namespace ClipKey {
-
-std::int32_t make(std::int32_t id, int category) {
+ClipKey ClipKey::make(std::int32_t id, int category) {
     if (category < 0 || category > 9)
         throw AppError(5, QStringLiteral("プロシージャの呼び出し、または引数が不正です。"));
     // Writing the digit after a negative ID makes the key more negative, so
@@ -15,15 +13,9 @@ std::int32_t make(std::int32_t id, int category) {
     const std::int64_t key = std::int64_t{id} * 10 + (id < 0 ? -category : category);
     if (key > std::numeric_limits<std::int32_t>::max() || key < std::numeric_limits<std::int32_t>::min())
         throw AppError(6, QStringLiteral("オーバーフローしました。"));
-    return static_cast<std::int32_t>(key);
+    return ClipKey(static_cast<std::int32_t>(key));
 }
 
-int category(std::int32_t key) {
-    return std::abs(key % 10);
+int ClipKey::category() const {
+    return std::abs(m_value % 10);
 }
-
-std::int32_t id(std::int32_t key) {
-    return key / 10;
-}
-
-} // namespace ClipKey

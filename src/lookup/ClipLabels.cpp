@@ -1,25 +1,21 @@
 #include "lookup/ClipLabels.h"
 
-#include "lookup/ClipKey.h"
-
 #include <QHash>
 
 namespace ClipLabels {
 
-QStringList labels(const std::vector<ListEntry>& clips) {
+QStringList labels(const std::vector<Declaration>& clips) {
     // The categories each folded name appears in, as bits.
-    QHash<QString, int> categories;
-    for (const ListEntry& entry : clips)
-        categories[entry.text.toCaseFolded()] |= 1 << ClipKey::category(entry.itemData);
-    static const QString words[] = {QStringLiteral("関数"), QStringLiteral("定数"), QStringLiteral("型")};
+    QHash<QString, unsigned> categories;
+    for (const Declaration& entry : clips)
+        categories[entry.name.toCaseFolded()] |= 1u << entry.category;
     QStringList shown;
-    for (const ListEntry& entry : clips) {
-        const int mask = categories.value(entry.text.toCaseFolded());
-        const int category = ClipKey::category(entry.itemData);
+    for (const Declaration& entry : clips) {
+        const unsigned mask = categories.value(entry.name.toCaseFolded());
         const bool shared = (mask & (mask - 1)) != 0;
-        shown << (shared && category >= 0 && category < 3
-                      ? QStringLiteral("%1 (%2)").arg(entry.text, words[category])
-                      : entry.text);
+        shown << (shared && Category::exists(entry.category)
+                      ? QStringLiteral("%1 (%2)").arg(entry.name, Category::of(entry.category).caption)
+                      : entry.name);
     }
     return shown;
 }

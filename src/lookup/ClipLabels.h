@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookup/ListEntry.h"
+#include "lookup/Declaration.h"
 
 #include <QStringList>
 
@@ -8,10 +8,10 @@
 
 // What the clip list shows for its entries: the name, and where the same
 // name (without regard to case) stands in the list from another category,
-// the category after it, so "POINTAPI (型)" and "POINTAPI (定数)" can be told
-// apart. Entries hold clip keys as item data.
+// the category's caption after it, so "POINTAPI (型)" and "POINTAPI (定数)"
+// can be told apart.
 namespace ClipLabels {
 
-QStringList labels(const std::vector<ListEntry>& clips);
+QStringList labels(const std::vector<Declaration>& clips);
 
 } // namespace ClipLabels

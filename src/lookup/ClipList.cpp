@@ -1,46 +1,45 @@
 #include "lookup/ClipList.h"
 
-#include "lookup/ClipKey.h"
+#include "lookup/ShapedCopy.h"
 #include "messages/ReportThenEnd.h"
 #include "platform/MousePointer.h"
 
-std::optional<int> ClipList::AddPick(const std::vector<ListEntry>& names, int selectedIndex, int category) {
+std::optional<int> ClipList::addPick(const std::vector<Declaration>& names, int selectedIndex) {
     if (selectedIndex < 0 || static_cast<std::size_t>(selectedIndex) >= names.size())
         return std::nullopt;
     int row = -1;
     trapped(QStringLiteral("frmVorquel.lst0010_DblClick"), [&] {
         MousePointer::set(MousePointer::Hourglass);
-        const ListEntry& picked = names[static_cast<std::size_t>(selectedIndex)];
-        row = add(ListEntry{picked.text, ClipKey::make(picked.itemData, category)});
+        row = add(names[static_cast<std::size_t>(selectedIndex)]);
         MousePointer::set(MousePointer::Default);
     });
     return row;
 }
 
-int ClipList::add(const ListEntry& entry) {
-    const int known = indexOf(entry.itemData);
+int ClipList::add(const Declaration& entry) {
+    const int known = indexOf(entry.clipKey());
     if (known >= 0)
         return known;
     m_entries.push_back(entry);
     return count() - 1;
 }
 
-int ClipList::indexOf(std::int32_t clipKey) const {
+int ClipList::indexOf(ClipKey key) const {
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].itemData == clipKey)
+        if (m_entries[i].category == key.category() && m_entries[i].id == key.id())
             return static_cast<int>(i);
     }
     return -1;
 }
 
-bool ClipList::RemoveSelected(int selectedIndex) {
+bool ClipList::removeSelected(int selectedIndex) {
     if (selectedIndex < 0 || static_cast<std::size_t>(selectedIndex) >= m_entries.size())
         return false;
     m_entries.erase(m_entries.begin() + selectedIndex);
     return true;
 }
 
-QString ClipList::CopyText(const Lookup::TableNameList& tables, const CopyOptions& options) const {
+QString ClipList::copyText(const Lookup::TableNameList& tables, const CopyOptions& options) const {
     return ShapedCopy::compose(tables, m_entries, options);
 }
 
@@ -48,6 +47,6 @@ bool ClipList::CopyDefinitions(const Lookup::TableNameList& tables, const TextSi
                                const CopyOptions& options) const {
     if (m_entries.empty())
         return false;
-    trapped(QStringLiteral("frmVorquel.Copy"), [&] { sink(CopyText(tables, options)); });
+    trapped(QStringLiteral("frmVorquel.Copy"), [&] { sink(copyText(tables, options)); });
     return true;
 }

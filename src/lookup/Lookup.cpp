@@ -43,7 +43,10 @@ QString readDefines(const QString& statement, const QString& before, const QStri
 namespace Lookup {
 
 TableNameList standardTableNames() {
-    return {QStringLiteral("Api"), QStringLiteral("Const"), QStringLiteral("Type")};
+    TableNameList tables;
+    for (const Category::Info& category : Category::all())
+        tables[static_cast<std::size_t>(category.number)] = category.table;
+    return tables;
 }
 
 const QString& tableName(const TableNameList& tables, int category) {
@@ -67,12 +70,17 @@ QString membersStatement(std::int32_t id) {
            QStringLiteral(" WHERE IDParent = ") + QString::number(id) + QStringLiteral(" ORDER BY ID");
 }
 
-std::vector<ListEntry> ListNames(const QString& table, std::int16_t code) {
-    std::vector<ListEntry> names;
+std::vector<Declaration> ListNames(const TableNameList& tables, int category, std::int16_t code) {
+    std::vector<Declaration> names;
+    const QString statement = listStatement(tableName(tables, category), code);
     gJet.Connect();
-    std::unique_ptr<Recordset> rs = gJet.GetRecordset(listStatement(table, code), CJet::dbOpenSnapshot);
+    std::unique_ptr<Recordset> rs = gJet.GetRecordset(statement, CJet::dbOpenSnapshot);
     while (!rs->Eof()) {
-        names.push_back(ListEntry{rs->Fields(1).toString(), toInt32(rs->Fields(0))});
+        Declaration d;
+        d.category = category;
+        d.id = toInt32(rs->Fields(0));
+        d.name = rs->Fields(1).toString();
+        names.push_back(std::move(d));
         rs->MoveNext();
     }
     rs->Close();
@@ -80,16 +88,16 @@ std::vector<ListEntry> ListNames(const QString& table, std::int16_t code) {
     return names;
 }
 
-QString definitionText(const TableNameList& tables, std::int32_t clipKey) {
-    const std::int32_t id = ClipKey::id(clipKey);
-    const int category = ClipKey::category(clipKey);
+QString definitionText(const TableNameList& tables, ClipKey clipKey) {
+    const std::int32_t id = clipKey.id();
+    const int category = clipKey.category();
     QString text;
     // The pieces of a split line join with nothing between them: the second
     // piece starts exactly where the first was cut, blank included.
     const QString declaration = readDefines(definitionStatement(tableName(tables, category), id), {}, {});
     if (!declaration.isEmpty())
         text += declaration + CrLf;
-    if (category == Types) {
+    if (category == Category::Types) {
         // The store keeps neither the members' tabs nor the closing line.
         const QString members = readDefines(membersStatement(id), QStringLiteral("\t"), CrLf);
         if (!members.isEmpty())
@@ -98,11 +106,11 @@ QString definitionText(const TableNameList& tables, std::int32_t clipKey) {
     return text;
 }
 
-std::vector<ListEntry> findDeclarations(const TableNameList& tables, int category, const QString& name,
-                                        bool ignoreCase) {
+std::vector<Declaration> findDeclarations(const TableNameList& tables, int category, const QString& name,
+                                          bool ignoreCase) {
     const QString& table = tableName(tables, category);
     Database& db = gJet.Connect();
-    std::vector<ListEntry> found;
+    std::vector<Declaration> found;
     {
         // The name comes from the user, so it is bound, never pasted in; the
         // comparison is exact, case and all. Without regard to case it is the
@@ -123,7 +131,14 @@ std::vector<ListEntry> findDeclarations(const TableNameList& tables, int categor
             // never read as some other declaration's number.
             const QVariant id = query.isInteger(0) ? QVariant(static_cast<qlonglong>(query.integer(0)))
                                                    : QVariant(query.text(0));
-            found.push_back(ListEntry{shown, ClipKey::make(toInt32(id), category)});
+            Declaration d;
+            d.category = category;
+            d.id = toInt32(id);
+            d.name = shown;
+            // The key is made here so that an ID no clip key can hold is
+            // refused at once, as a pick of it would be.
+            d.clipKey();
+            found.push_back(std::move(d));
         }
     }
     gJet.Disconnect();

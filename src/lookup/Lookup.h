@@ -1,6 +1,8 @@
 #pragma once
 
-#include "lookup/ListEntry.h"
+#include "lookup/ClipKey.h"
+#include "lookup/Declaration.h"
+#include "store/Category.h"
 
 #include <QString>
 
@@ -8,19 +10,16 @@
 #include <cstdint>
 #include <vector>
 
-// Reading the store for the browser: the name list of one category and
-// letter, and the text of one picked declaration. Every reader goes through
-// gJet, so a store that cannot be opened or queried is reported by gJet and
-// ends the program.
+// Reading declarations out of the store for every front end: the name list
+// of one category and letter, the text of one declaration, and the
+// declarations of a name. Every reader goes through gJet, so a store that
+// cannot be opened or queried is reported by gJet and ends the program.
 namespace Lookup {
 
-constexpr int Functions = 0;
-constexpr int Constants = 1;
-constexpr int Types = 2;
-
-// The table of each category, indexed by the category number. The main
-// window fills its own when it opens; every reader takes it from there.
-using TableNameList = std::array<QString, 3>;
+// The table of each category, indexed by the category number. A form that
+// reads the store holds its own copy (the main window's TableNames); the
+// command line and the web page take the standard one.
+using TableNameList = std::array<QString, Category::Count>;
 TableNameList standardTableNames();
 
 // The category's table; AppError 9 (subscript out of range) for a category
@@ -33,24 +32,23 @@ QString listStatement(const QString& table, std::int16_t code);
 QString definitionStatement(const QString& table, std::int32_t id);
 QString membersStatement(std::int32_t id);
 
-// The declarations of the table whose Prefix is code (the character code of
-// the upper-cased initial, 65 to 90 for A to Z): text Name, item data ID, in
+// The declarations of the category whose Prefix is code (the character code
+// of the upper-cased initial, 65 to 90 for A to Z): name and ID, no text, in
 // the order the store returns them, a split declaration once. Opens the
 // store and closes it again; traps nothing of its own.
-std::vector<ListEntry> ListNames(const QString& table, std::int16_t code);
+std::vector<Declaration> ListNames(const TableNameList& tables, int category, std::int16_t code);
 
 // What the copy text holds for one clip key: the declaration's pieces joined
 // and CR LF; for a type also each member as tab, text, CR LF and then
 // "End Type" CR LF when it has members. Empty when the declaration is gone.
 // Needs the connection held (gJet.Connect) and leaves it held.
-QString definitionText(const TableNameList& tables, std::int32_t clipKey);
+QString definitionText(const TableNameList& tables, ClipKey clipKey);
 
 // Every declaration of the category whose Name is exactly name (or, with
 // ignoreCase, equal by the find window's rule: without regard to case and
-// to the width of letters and kana), as clip entries (text the
-// stored name, item data the clip key) in ID order. Opens the store and
-// closes it again. Throws AppError when the query fails.
-std::vector<ListEntry> findDeclarations(const TableNameList& tables, int category, const QString& name,
-                                        bool ignoreCase = false);
+// to the width of letters and kana), name and ID, in ID order. Opens the
+// store and closes it again. Throws AppError when the query fails.
+std::vector<Declaration> findDeclarations(const TableNameList& tables, int category, const QString& name,
+                                          bool ignoreCase = false);
 
 } // namespace Lookup

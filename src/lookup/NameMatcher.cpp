@@ -67,20 +67,24 @@ void NameMatcher::add(int category, std::int32_t id, const QString& name, QStrin
     if (category < 0 || category >= static_cast<int>(m_categories.size()))
         return;
     const auto c = static_cast<std::size_t>(category);
-    m_categories[c].push_back(Entry{category, id, name});
+    Declaration entry;
+    entry.category = category;
+    entry.id = id;
+    entry.name = name;
+    m_categories[c].push_back(std::move(entry));
     m_names[c].append(fold(name));
     m_texts[c].append(fold(text));
 }
 
-std::size_t NameMatcher::indexOf(const Entry& entry) const {
+std::size_t NameMatcher::indexOf(const Declaration& entry) const {
     return static_cast<std::size_t>(&entry - m_categories[static_cast<std::size_t>(entry.category)].data());
 }
 
-QString NameMatcher::foldedName(const Entry& entry) const {
+QString NameMatcher::foldedName(const Declaration& entry) const {
     return m_names[static_cast<std::size_t>(entry.category)].at(indexOf(entry));
 }
 
-QString NameMatcher::foldedText(const Entry& entry) const {
+QString NameMatcher::foldedText(const Declaration& entry) const {
     return m_texts[static_cast<std::size_t>(entry.category)].at(indexOf(entry));
 }
 
@@ -98,16 +102,15 @@ int NameMatcher::size() const {
     return static_cast<int>(n);
 }
 
-const std::vector<NameMatcher::Entry>& NameMatcher::entries(int category) const {
-    static const std::vector<Entry> none;
+const std::vector<Declaration>& NameMatcher::entries(int category) const {
+    static const std::vector<Declaration> none;
     if (category < 0 || category >= static_cast<int>(m_categories.size()))
         return none;
     return m_categories[static_cast<std::size_t>(category)];
 }
 
-std::vector<const NameMatcher::Entry*> NameMatcher::find(const QString& query, int category,
-                                                         bool inText) const {
-    std::vector<const Entry*> found;
+std::vector<const Declaration*> NameMatcher::find(const QString& query, int category, bool inText) const {
+    std::vector<const Declaration*> found;
     const QString folded = fold(query);
     if (folded.isEmpty())
         return found;
@@ -120,9 +123,9 @@ std::vector<const NameMatcher::Entry*> NameMatcher::find(const QString& query, i
     for (std::size_t c = 0; c < m_categories.size(); ++c) {
         if (category >= 0 && static_cast<std::size_t>(category) != c)
             continue;
-        const std::vector<Entry>& entries = m_categories[c];
+        const std::vector<Declaration>& entries = m_categories[c];
         if (entryByEntry) {
-            for (const Entry& entry : entries)
+            for (const Declaration& entry : entries)
                 if (matcher.indexIn(foldedName(entry)) >= 0 ||
                     (inText && matcher.indexIn(foldedText(entry)) >= 0))
                     found.push_back(&entry);

@@ -1,12 +1,11 @@
 #include "lookup/PreviewText.h"
 
-#include "lookup/ClipKey.h"
+#include "lookup/ShapedCopy.h"
 
 namespace PreviewText {
 
-QString of(const Lookup::TableNameList& tables, const QString& name, std::int32_t id, int category,
-           const CopyOptions& options) {
-    return ShapedCopy::compose(tables, {ListEntry{name, ClipKey::make(id, category)}}, options);
+QString of(const Lookup::TableNameList& tables, const Declaration& declaration, const CopyOptions& options) {
+    return ShapedCopy::compose(tables, {declaration}, options);
 }
 
 } // namespace PreviewText

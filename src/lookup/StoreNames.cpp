@@ -30,13 +30,23 @@ NameMatcher load(const Lookup::TableNameList& tables) {
     return matcher;
 }
 
+NameMatcher loadFile(const QString& path, const Lookup::TableNameList& tables,
+                     const std::function<void()>& betweenSteps) {
+    Database db(path, Database::Mode::ReadOnly);
+    db.execute(QStringLiteral("BEGIN"));
+    NameMatcher matcher = load(db, tables, betweenSteps);
+    db.execute(QStringLiteral("COMMIT"));
+    return matcher;
+}
+
 NameMatcher load(Database& db, const Lookup::TableNameList& tables,
                  const std::function<void()>& betweenSteps) {
     NameMatcher matcher;
     const std::unordered_map<std::int64_t, QString> members = typeMembers(db);
     if (betweenSteps)
         betweenSteps();
-    for (int category = Lookup::Functions; category <= Lookup::Types; ++category) {
+    for (const Category::Info& info : Category::all()) {
+        const int category = info.number;
         // The name list sorts by Name alone (the store's Japanese collation);
         // the ID only keeps the pieces of one declaration together and a
         // name declared twice in a fixed order.
@@ -49,7 +59,7 @@ NameMatcher load(Database& db, const Lookup::TableNameList& tables,
         const auto flush = [&] {
             if (!pending)
                 return;
-            if (category == Lookup::Types)
+            if (category == Category::Types)
                 if (const auto it = members.find(id); it != members.end())
                     text += it->second;
             matcher.add(category, static_cast<std::int32_t>(id), name, text);
@@ -70,12 +80,6 @@ NameMatcher load(Database& db, const Lookup::TableNameList& tables,
         flush();
     }
     return matcher;
-}
-
-QString categoryWord(int category) {
-    static const QString words[] = {QStringLiteral("functions"), QStringLiteral("constants"),
-                                    QStringLiteral("types")};
-    return category >= 0 && category < 3 ? words[category] : QString();
 }
 
 } // namespace StoreNames

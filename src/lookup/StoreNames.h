@@ -22,8 +22,10 @@ NameMatcher load(const Lookup::TableNameList& tables);
 NameMatcher load(Database& db, const Lookup::TableNameList& tables,
                  const std::function<void()>& betweenSteps = {});
 
-// The category's word as the command line writes it: functions, constants,
-// types.
-QString categoryWord(int category);
+// Reads the store at path through a read-only connection of its own, on
+// whatever thread calls it, in one read transaction: every step reads the
+// store as it was when the first began, whatever is put in its place.
+NameMatcher loadFile(const QString& path, const Lookup::TableNameList& tables,
+                     const std::function<void()>& betweenSteps = {});
 
 } // namespace StoreNames

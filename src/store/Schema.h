@@ -1,16 +1,25 @@
 #pragma once
 
+#include "store/Category.h"
+
 #include <QString>
 #include <QStringList>
 
-// The store's four tables. The columns keep the widths and ranges of the
-// original definitions (LONG 32-bit, SHORT 16-bit, TEXT at most 255
-// characters) as checks, and Name sorts by the Japanese collation.
+// The store's tables: one per category, and the members of types. The
+// columns keep the widths and ranges of the original definitions (LONG
+// 32-bit, SHORT 16-bit, TEXT at most 255 characters) as checks, and Name
+// sorts by the Japanese collation.
 namespace Schema {
 
+inline const QString MembersTable = QStringLiteral("TypeItem");
+
+// Every table, the categories' in their order and the members' last.
 inline QStringList tableNames() {
-    return {QStringLiteral("Api"), QStringLiteral("Const"), QStringLiteral("Type"),
-            QStringLiteral("TypeItem")};
+    QStringList names;
+    for (const Category::Info& category : Category::all())
+        names << category.table;
+    names << MembersTable;
+    return names;
 }
 
 inline QString declarationTable(const QString& name) {
@@ -25,13 +34,16 @@ inline QString declarationTable(const QString& name) {
 }
 
 inline QStringList createStatements() {
-    return {declarationTable(QStringLiteral("Api")), declarationTable(QStringLiteral("Const")),
-            declarationTable(QStringLiteral("Type")),
-            QStringLiteral("CREATE TABLE TypeItem("
-                           "ID INTEGER NOT NULL CHECK (ID BETWEEN -2147483648 AND 2147483647), "
-                           "IDParent INTEGER CHECK (IDParent BETWEEN -2147483648 AND 2147483647), "
-                           "Define TEXT CHECK (length(Define) <= 255), "
-                           "CONSTRAINT PrimaryKey PRIMARY KEY (ID)) WITHOUT ROWID")};
+    QStringList statements;
+    for (const Category::Info& category : Category::all())
+        statements << declarationTable(category.table);
+    statements << QStringLiteral("CREATE TABLE %1("
+                                 "ID INTEGER NOT NULL CHECK (ID BETWEEN -2147483648 AND 2147483647), "
+                                 "IDParent INTEGER CHECK (IDParent BETWEEN -2147483648 AND 2147483647), "
+                                 "Define TEXT CHECK (length(Define) <= 255), "
+                                 "CONSTRAINT PrimaryKey PRIMARY KEY (ID)) WITHOUT ROWID")
+                      .arg(MembersTable);
+    return statements;
 }
 
 } // namespace Schema

@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "store/Database.h"
+#include "store/Schema.h"
 #include "store/StoreStamp.h"
 
 #include <QFileInfo>
@@ -24,12 +25,19 @@ StoreProbe StoreProbe::examine(const QString& path, bool trustMark) {
     try {
         // Read-only, so looking never writes to a file that is not ours.
         Database db(path, Database::Mode::ReadOnly);
-        Database::Statement st = db.prepare(QStringLiteral(
-            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('Api', 'Const', 'Type', "
-            "'TypeItem')"));
+        const QStringList tables = Schema::tableNames();
+        QStringList parameters;
+        for (int i = 1; i <= tables.size(); ++i)
+            parameters << QStringLiteral("?%1").arg(i);
+        Database::Statement st = db.prepare(
+            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN (%1)")
+                .arg(parameters.join(QStringLiteral(", "))));
+        for (int i = 0; i < tables.size(); ++i)
+            db.check(sqlite3_bind_text16(st.get(), i + 1, tables[i].utf16(),
+                                         static_cast<int>(tables[i].size() * 2), SQLITE_TRANSIENT));
         const int rc = sqlite3_step(st.get());
         db.check(rc);
-        const bool whole = rc == SQLITE_ROW && sqlite3_column_int(st.get(), 0) == 4;
+        const bool whole = rc == SQLITE_ROW && sqlite3_column_int(st.get(), 0) == tables.size();
         probe.kind = whole ? Kind::Store : Kind::Foreign;
         if (!whole)
             probe.detail = QStringLiteral("its tables are missing");

@@ -1,5 +1,6 @@
 #include "web/DataScript.h"
 
+#include "store/Category.h"
 #include "web/ScopeEdits.h"
 
 #include <QJsonArray>
@@ -49,7 +50,15 @@ QString searchTextOf(const QString& copyText, bool isType) {
     return s;
 }
 
-QByteArray category(int category, const std::vector<SiteData::Declaration>& declarations) {
+QByteArray categories() {
+    QJsonArray list;
+    for (const Category::Info& info : Category::all())
+        list.append(
+            QJsonObject{{QStringLiteral("caption"), info.caption}, {QStringLiteral("file"), info.dataFile}});
+    return call("vorquelData.categories", parsed(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+}
+
+QByteArray category(int category, const std::vector<SiteData::Entry>& declarations) {
     QJsonArray ids;
     QJsonArray names;
     QJsonArray texts;
@@ -60,18 +69,19 @@ QByteArray category(int category, const std::vector<SiteData::Declaration>& decl
     QJsonObject sameAs;
     QJsonObject groups;
     QJsonObject groupUses;
-    const bool isType = category == 2;
+    const bool isType = category == Category::Types;
     for (std::size_t i = 0; i < declarations.size(); ++i) {
-        const SiteData::Declaration& d = declarations[i];
+        const SiteData::Entry& d = declarations[i];
+        const Declaration& declaration = d.declaration;
         const QString at = QString::number(i);
-        ids.append(d.id);
-        names.append(d.name);
-        texts.append(d.text);
-        if (!pageRebuildsKey(d.name, d.foldedName))
+        ids.append(declaration.id);
+        names.append(declaration.name);
+        texts.append(declaration.text);
+        if (!pageRebuildsKey(declaration.name, d.foldedName))
             keys.insert(at, d.foldedName);
-        if (!pageRebuildsKey(searchTextOf(d.text, isType), d.foldedText))
+        if (!pageRebuildsKey(searchTextOf(declaration.text, isType), d.foldedText))
             textKeys.insert(at, d.foldedText);
-        scopes.append(ScopeEdits::of(d.text));
+        scopes.append(ScopeEdits::of(declaration.text));
         if (!d.uses.empty()) {
             QJsonArray refs;
             for (const SiteData::Reference& r : d.uses) {

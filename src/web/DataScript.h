@@ -10,8 +10,12 @@
 // left out; every other key is written as the core folded it.
 namespace DataScript {
 
+// vorquelData.categories([...]); what the page's categories are called and
+// where their data is, in their order: the page holds no list of its own.
+QByteArray categories();
+
 // vorquelData.category(N, {...}); for one category.
-QByteArray category(int category, const std::vector<SiteData::Declaration>& declarations);
+QByteArray category(int category, const std::vector<SiteData::Entry>& declarations);
 
 // vorquelData.caseFolding([...]); the code points whose case folding is not
 // themselves, with what they fold to, so the page folds a query exactly as

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lookup/Declaration.h"
 #include "lookup/Lookup.h"
 
 #include <QString>
@@ -22,13 +23,14 @@ struct Reference {
     bool operator==(const Reference&) const = default;
 };
 
-struct Declaration {
-    std::int32_t id = 0;
-    QString name;
+// A declaration with what the page needs besides it: the keys it finds by
+// and, resolved to places in the lists, what a copy of it brings along.
+// The page looks nothing up by name, so these are its own shape.
+struct Entry {
+    // With its text as Copy writes it.
+    Declaration declaration;
     QString foldedName;
     QString foldedText;
-    // As Copy writes it: CR LF line ends, a type with its members.
-    QString text;
     // What a copy of this declaration with the types it uses writes before
     // it, in the order the text names them, each resolved to the store's
     // declaration of that name; unknown names are left out.
@@ -44,7 +46,7 @@ struct Declaration {
     std::vector<Reference> groupUses;
 };
 
-using Categories = std::array<std::vector<Declaration>, 3>;
+using Categories = std::array<std::vector<Entry>, Category::Count>;
 
 // Opens the store and closes it again. A failing query, or an ID that no
 // clip key can hold, throws AppError.

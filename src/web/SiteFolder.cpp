@@ -1,6 +1,7 @@
 #include "web/SiteFolder.h"
 
 #include "platform/AppError.h"
+#include "store/Category.h"
 #include "web/DataScript.h"
 
 #include <QDir>
@@ -15,8 +16,6 @@ namespace {
 const QString MarkFile = QStringLiteral("vorquel-site.txt");
 const QByteArray MarkText =
     "This folder is a web page written by vorquel-cli web; running it again rewrites it.\n";
-
-const char* const DataFiles[] = {"data/functions.js", "data/constants.js", "data/types.js"};
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
@@ -62,9 +61,10 @@ void write(const QString& folder, const SiteData::Categories& categories) {
             throw AppError(75, QStringLiteral("the page's file %1 is missing from the program").arg(source));
         writeFile(dir.filePath(source.mid(root.size())), file.readAll());
     }
-    for (int c = 0; c < 3; ++c)
-        writeFile(dir.filePath(QString::fromLatin1(DataFiles[c])),
-                  DataScript::category(c, categories[static_cast<std::size_t>(c)]));
+    writeFile(dir.filePath(QStringLiteral("data/categories.js")), DataScript::categories());
+    for (const Category::Info& info : Category::all())
+        writeFile(dir.filePath(info.dataFile),
+                  DataScript::category(info.number, categories[static_cast<std::size_t>(info.number)]));
     writeFile(dir.filePath(QStringLiteral("data/folding.js")), DataScript::caseFolding());
 }
 

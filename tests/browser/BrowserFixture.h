@@ -1,7 +1,7 @@
 #pragma once
 
 #include "convert/ConversionRun.h"
-#include "lookup/ListEntry.h"
+#include "lookup/Declaration.h"
 #include "store/ProgramStore.h"
 #include "support/TestSupport.h"
 
@@ -10,8 +10,23 @@
 
 #include <ostream>
 
-inline void PrintTo(const ListEntry& e, std::ostream* os) {
-    *os << "{" << e.text.toStdString() << ", " << e.itemData << "}";
+inline void PrintTo(const Declaration& e, std::ostream* os) {
+    *os << "{" << e.name.toStdString() << ", " << e.category << ", " << e.id << "}";
+}
+
+// A declaration as a listing or a pick names it: no text.
+inline Declaration declaration(const QString& name, int category, std::int32_t id) {
+    Declaration d;
+    d.category = category;
+    d.id = id;
+    d.name = name;
+    return d;
+}
+
+// The declaration that a clip key names.
+inline Declaration clipped(const QString& name, std::int32_t key) {
+    const ClipKey k = ClipKey::fromValue(key);
+    return declaration(name, k.category(), k.id());
 }
 
 namespace BrowserTest {

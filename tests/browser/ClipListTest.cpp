@@ -32,28 +32,30 @@ protected:
 };
 
 TEST_F(Picking, AddsTheSelectedNameWithItsKeyUnderTheHourglass) {
-    const std::vector<ListEntry> names = {{QStringLiteral("abort"), 3}, {QStringLiteral("WM_CLOSE"), 345}};
+    const std::vector<Declaration> names = {declaration(QStringLiteral("abort"), Category::Functions, 3),
+                                            declaration(QStringLiteral("WM_CLOSE"), Category::Constants, 345),
+                                            declaration(QStringLiteral("abort"), Category::Types, 3)};
     ClipList clips;
-    EXPECT_EQ(clips.AddPick(names, 1, Lookup::Constants), 0);
-    EXPECT_EQ(clips.AddPick(names, 0, Lookup::Functions), 1);
+    EXPECT_EQ(clips.addPick(names, 1), 0);
+    EXPECT_EQ(clips.addPick(names, 0), 1);
     // Picked again: the entry already there, not a second Declare.
-    EXPECT_EQ(clips.AddPick(names, 1, Lookup::Constants), 0);
+    EXPECT_EQ(clips.addPick(names, 1), 0);
     // The same ID in another category is another declaration.
-    EXPECT_EQ(clips.AddPick(names, 0, Lookup::Types), 2);
-    EXPECT_EQ(clips.entries(), (std::vector<ListEntry>{{QStringLiteral("WM_CLOSE"), 3451},
-                                                       {QStringLiteral("abort"), 30},
-                                                       {QStringLiteral("abort"), 32}}));
+    EXPECT_EQ(clips.addPick(names, 2), 2);
+    EXPECT_EQ(clips.entries(), (std::vector<Declaration>{clipped(QStringLiteral("WM_CLOSE"), 3451),
+                                                         clipped(QStringLiteral("abort"), 30),
+                                                         clipped(QStringLiteral("abort"), 32)}));
     EXPECT_EQ(pointers, (std::vector<int>{11, 0, 11, 0, 11, 0, 11, 0}));
     EXPECT_EQ(MousePointer::get(), MousePointer::Default);
 }
 
 TEST_F(Picking, NothingSelectedDoesNothing) {
-    const std::vector<ListEntry> names = {{QStringLiteral("abort"), 3}};
+    const std::vector<Declaration> names = {declaration(QStringLiteral("abort"), Category::Functions, 3)};
     ClipList clips;
     for (const int selected : {-1, 1}) {
-        EXPECT_FALSE(clips.AddPick(names, selected, Lookup::Functions));
-        EXPECT_FALSE(clips.AddPick({}, selected, Lookup::Functions));
-        EXPECT_FALSE(clips.RemoveSelected(selected));
+        EXPECT_FALSE(clips.addPick(names, selected));
+        EXPECT_FALSE(clips.addPick({}, selected));
+        EXPECT_FALSE(clips.removeSelected(selected));
     }
     EXPECT_TRUE(clips.isEmpty());
     EXPECT_TRUE(pointers.empty());
@@ -63,26 +65,27 @@ TEST_F(Picking, NothingSelectedDoesNothing) {
 TEST_F(Picking, RemoveTakesTheSelectedEntryAndClearTakesAll) {
     ClipList clips;
     for (const std::int32_t key : {10, 21, 32})
-        clips.append(ListEntry{QString::number(key), key});
-    EXPECT_EQ(clips.add(ListEntry{QStringLiteral("again"), 21}), 1);
+        clips.append(clipped(QString::number(key), key));
+    EXPECT_EQ(clips.add(clipped(QStringLiteral("again"), 21)), 1);
     EXPECT_EQ(clips.count(), 3);
-    EXPECT_TRUE(clips.RemoveSelected(1));
-    EXPECT_EQ(clips.entries(),
-              (std::vector<ListEntry>{{QStringLiteral("10"), 10}, {QStringLiteral("32"), 32}}));
-    EXPECT_EQ(clips.indexOf(21), -1);
-    EXPECT_EQ(clips.add(ListEntry{QStringLiteral("21"), 21}), 2);
-    EXPECT_FALSE(clips.RemoveSelected(3));
-    clips.Clear();
+    EXPECT_TRUE(clips.removeSelected(1));
+    EXPECT_EQ(clips.entries(), (std::vector<Declaration>{clipped(QStringLiteral("10"), 10),
+                                                         clipped(QStringLiteral("32"), 32)}));
+    EXPECT_EQ(clips.indexOf(ClipKey::fromValue(21)), -1);
+    EXPECT_EQ(clips.add(clipped(QStringLiteral("21"), 21)), 2);
+    EXPECT_FALSE(clips.removeSelected(3));
+    clips.clear();
     EXPECT_TRUE(clips.isEmpty());
 }
 
 TEST_F(Picking, AnIdTooLargeForAKeyIsReportedAndEnds) {
-    const std::vector<ListEntry> names = {{QStringLiteral("Fits"), ClipKey::LargestId},
-                                          {QStringLiteral("Big"), ClipKey::LargestId + 1}};
+    const std::vector<Declaration> names = {
+        declaration(QStringLiteral("Fits"), Category::Types, ClipKey::LargestId),
+        declaration(QStringLiteral("Big"), Category::Functions, ClipKey::LargestId + 1)};
     ClipList clips;
-    ASSERT_TRUE(clips.AddPick(names, 0, Lookup::Types));
-    EXPECT_EQ(clips.entries().back().itemData, 2147483642);
-    EXPECT_THROW(clips.AddPick(names, 1, Lookup::Functions), ProgramEnd::Ended);
+    ASSERT_TRUE(clips.addPick(names, 0));
+    EXPECT_EQ(clips.entries().back().clipKey().value(), 2147483642);
+    EXPECT_THROW(clips.addPick(names, 1), ProgramEnd::Ended);
     EXPECT_EQ(clips.count(), 1);
     ASSERT_EQ(boxes().boxes.size(), 1u);
     EXPECT_EQ(boxes().boxes[0].style, 48);
@@ -93,8 +96,8 @@ TEST_F(Picking, AnIdTooLargeForAKeyIsReportedAndEnds) {
 TEST_F(StoreFixture, CopyHandsTheWholeTextOverAndClosesTheStore) {
     buildStore();
     ClipList clips;
-    clips.append(ListEntry{QStringLiteral("abort"), AbortId * 10});
-    clips.append(ListEntry{QStringLiteral("NOMEMBERS"), NoMembersId * 10 + 2});
+    clips.append(clipped(QStringLiteral("abort"), AbortId * 10));
+    clips.append(clipped(QStringLiteral("NOMEMBERS"), NoMembersId * 10 + 2));
     std::vector<QString> handed;
     EXPECT_TRUE(
         clips.CopyDefinitions(Lookup::standardTableNames(), [&](const QString& t) { handed.push_back(t); }));
@@ -115,7 +118,7 @@ TEST_F(StoreFixture, CopyOfAnEmptyListHandsNothingOver) {
 TEST_F(StoreFixture, CopyFailuresAreReportedUnderTheirOperation) {
     buildStore();
     ClipList clips;
-    clips.append(ListEntry{QStringLiteral("abort"), AbortId * 10});
+    clips.append(clipped(QStringLiteral("abort"), AbortId * 10));
     const auto failingSink = [](const QString&) {
         throw AppError(521, QStringLiteral("clipboard busy"));
     };

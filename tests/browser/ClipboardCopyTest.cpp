@@ -29,11 +29,12 @@ TEST_F(Clipboard, CopyPutsTheTextOnTheClipboardAndAnEmptyListLeavesIt) {
     clipboard->setText(QStringLiteral("held before"));
 
     ClipList clips;
-    EXPECT_FALSE(ClipboardCopy::CopyDefinitions(clips, Lookup::standardTableNames()));
+    // The path the window's Copy button takes.
+    EXPECT_FALSE(clips.CopyDefinitions(Lookup::standardTableNames(), ClipboardCopy::putText));
     EXPECT_EQ(clipboard->text(), QStringLiteral("held before"));
 
-    clips.append(ListEntry{QStringLiteral("WM_CLOSE"), WmCloseId * 10 + 1});
-    EXPECT_TRUE(ClipboardCopy::CopyDefinitions(clips, Lookup::standardTableNames()));
+    clips.append(clipped(QStringLiteral("WM_CLOSE"), WmCloseId * 10 + 1));
+    EXPECT_TRUE(clips.CopyDefinitions(Lookup::standardTableNames(), ClipboardCopy::putText));
     EXPECT_EQ(clipboard->text(), QStringLiteral("Public Const WM_CLOSE = &H10\r\n"));
 }
 

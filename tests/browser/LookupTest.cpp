@@ -6,8 +6,11 @@
 #include "lookup/ClipList.h"
 #include "lookup/Lookup.h"
 #include "platform/AppError.h"
+#include "store/CJet.h"
 
 #include <QFileInfo>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -27,9 +30,10 @@ class ClipKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(ClipKeys, FormAndDecode) {
     const KeyCase c = GetParam();
-    EXPECT_EQ(ClipKey::make(c.id, c.category), c.key);
-    EXPECT_EQ(ClipKey::id(c.key), c.id);
-    EXPECT_EQ(ClipKey::category(c.key), c.category);
+    const ClipKey key = ClipKey::make(c.id, c.category);
+    EXPECT_EQ(key.value(), c.key);
+    EXPECT_EQ(ClipKey::fromValue(c.key).id(), c.id);
+    EXPECT_EQ(ClipKey::fromValue(c.key).category(), c.category);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ClipKeys,
@@ -50,21 +54,49 @@ TEST(ClipKeys, TooLargeAnIdIsAnOverflowNotAWrap) {
     }
 }
 
-// The store is asked in exactly these words; the doubled blank is part of it.
-TEST(Statements, ReadAsTheStoreIsAsked) {
-    EXPECT_EQ(Lookup::listStatement(QStringLiteral("Api"), 65),
-              QStringLiteral("SELECT DISTINCT ID, Name FROM Api WHERE Prefix = 65 ORDER BY Name"));
-    EXPECT_EQ(Lookup::definitionStatement(QStringLiteral("Const"), 345),
-              QStringLiteral("SELECT Define  FROM Const WHERE ID = 345 ORDER BY IDKid"));
-    EXPECT_EQ(Lookup::membersStatement(7),
-              QStringLiteral("SELECT Define  FROM TypeItem WHERE IDParent = 7 ORDER BY ID"));
+// The statements as the store prepares them, caught on the connection: the
+// store is asked in exactly these words, the doubled blank part of them.
+class Statements : public StoreFixture {
+protected:
+    static int caught(unsigned, void* context, void* statement, void*) {
+        static_cast<QStringList*>(context)->append(
+            QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))));
+        return 0;
+    }
+    QStringList prepared;
+};
+
+TEST_F(Statements, TheStoreIsAskedInTheProgramsOwnWords) {
+    buildStore();
+    const Lookup::TableNameList tables = Lookup::standardTableNames();
+    CJet::Hold oneStore(gJet);
+    sqlite3_trace_v2(gJet.Connect().handle(), SQLITE_TRACE_STMT, &Statements::caught, &prepared);
+
+    const std::vector<Declaration> names = Lookup::ListNames(tables, Category::Functions, 'L');
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].name, QStringLiteral("lstrlen"));
+    EXPECT_EQ(Lookup::definitionText(tables, ClipKey::make(WmCloseId, Category::Constants)),
+              QStringLiteral("Public Const WM_CLOSE = &H10") + CrLf);
+    EXPECT_EQ(Lookup::definitionText(tables, ClipKey::make(PointApiId, Category::Types)),
+              QStringLiteral("Type POINTAPI") + CrLf + QStringLiteral("\tx As Long") + CrLf +
+                  QStringLiteral("\ty As Long") + CrLf + QStringLiteral("End Type") + CrLf);
+    sqlite3_trace_v2(gJet.Connect().handle(), 0, nullptr, nullptr);
+    gJet.Disconnect();
+
+    EXPECT_EQ(
+        prepared,
+        (QStringList{
+            QStringLiteral("SELECT DISTINCT ID, Name FROM Api WHERE Prefix = 76 ORDER BY Name"),
+            QStringLiteral("SELECT Define  FROM Const WHERE ID = %1 ORDER BY IDKid").arg(WmCloseId),
+            QStringLiteral("SELECT Define  FROM Type WHERE ID = %1 ORDER BY IDKid").arg(PointApiId),
+            QStringLiteral("SELECT Define  FROM TypeItem WHERE IDParent = %1 ORDER BY ID").arg(PointApiId)}));
 }
 
 struct ListCase {
     const char* label;
     int category;
     char letter;
-    std::vector<ListEntry> expected;
+    std::vector<Declaration> expected;
     friend void PrintTo(const ListCase& c, std::ostream* os) { *os << c.label; }
 };
 
@@ -74,7 +106,7 @@ TEST_P(Listing, ListsTheCategorysNamesForTheLetter) {
     buildStore();
     const ListCase& c = GetParam();
     const Lookup::TableNameList tables = Lookup::standardTableNames();
-    EXPECT_EQ(Lookup::ListNames(Lookup::tableName(tables, c.category), c.letter), c.expected);
+    EXPECT_EQ(Lookup::ListNames(tables, c.category, c.letter), c.expected);
     EXPECT_FALSE(gJet.isConnected());
     EXPECT_TRUE(boxes().boxes.empty());
 }
@@ -85,15 +117,24 @@ INSTANTIATE_TEST_SUITE_P(
         // Lower and upper case together, in the collation's order, the split
         // declaration once.
         ListCase{"FunctionsA",
-                 Lookup::Functions,
+                 Category::Functions,
                  'A',
-                 {{QStringLiteral("abort"), AbortId},
-                  {QStringLiteral("AddAtom"), AddAtomId},
-                  {QStringLiteral("Arc"), ArcId}}},
-        ListCase{"LowerCaseOnly", Lookup::Functions, 'L', {{QStringLiteral("lstrlen"), LstrlenId}}},
-        ListCase{"ConstantsA", Lookup::Constants, 'A', {{QStringLiteral("ALL_ACCESS"), AllAccessId}}},
-        ListCase{"TypesN", Lookup::Types, 'N', {{QStringLiteral("NOMEMBERS"), NoMembersId}}},
-        ListCase{"Empty", Lookup::Types, 'A', {}}),
+                 {declaration(QStringLiteral("abort"), Category::Functions, AbortId),
+                  declaration(QStringLiteral("AddAtom"), Category::Functions, AddAtomId),
+                  declaration(QStringLiteral("Arc"), Category::Functions, ArcId)}},
+        ListCase{"LowerCaseOnly",
+                 Category::Functions,
+                 'L',
+                 {declaration(QStringLiteral("lstrlen"), Category::Functions, LstrlenId)}},
+        ListCase{"ConstantsA",
+                 Category::Constants,
+                 'A',
+                 {declaration(QStringLiteral("ALL_ACCESS"), Category::Constants, AllAccessId)}},
+        ListCase{"TypesN",
+                 Category::Types,
+                 'N',
+                 {declaration(QStringLiteral("NOMEMBERS"), Category::Types, NoMembersId)}},
+        ListCase{"Empty", Category::Types, 'A', {}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(StoreFixture, ACategoryWithoutATableIsAnError) {
@@ -103,11 +144,10 @@ TEST_F(StoreFixture, ACategoryWithoutATableIsAnError) {
 TEST_F(StoreFixture, CopyTextOfTheWorkedPicks) {
     buildStore();
     ClipList clips;
-    for (const std::int32_t key :
-         {ClipKey::make(ArcId, Lookup::Functions), ClipKey::make(WmCloseId, Lookup::Constants),
-          ClipKey::make(PointApiId, Lookup::Types)})
-        clips.append(ListEntry{QStringLiteral("x"), key});
-    EXPECT_EQ(clips.CopyText(Lookup::standardTableNames()),
+    clips.append(declaration(QStringLiteral("x"), Category::Functions, ArcId));
+    clips.append(declaration(QStringLiteral("x"), Category::Constants, WmCloseId));
+    clips.append(declaration(QStringLiteral("x"), Category::Types, PointApiId));
+    EXPECT_EQ(clips.copyText(Lookup::standardTableNames()),
               splitDeclaration() + CrLf + QStringLiteral("Public Const WM_CLOSE = &H10") + CrLf +
                   QStringLiteral("Type POINTAPI") + CrLf + QStringLiteral("\tx As Long") + CrLf +
                   QStringLiteral("\ty As Long") + CrLf + QStringLiteral("End Type") + CrLf);
@@ -127,8 +167,8 @@ TEST_P(CopyText, Builds) {
     buildStore();
     ClipList clips;
     for (std::int32_t key : GetParam().keys)
-        clips.append(ListEntry{QStringLiteral("x"), key});
-    EXPECT_EQ(clips.CopyText(Lookup::standardTableNames()), GetParam().expected);
+        clips.append(clipped(QStringLiteral("x"), key));
+    EXPECT_EQ(clips.copyText(Lookup::standardTableNames()), GetParam().expected);
 }
 
 const QString AbortLine = QStringLiteral("Declare Function abort Lib \"msvcrt\" () As Long\r\n");
@@ -159,10 +199,10 @@ TEST_F(StoreFixture, RealFileComesBackLineForLine) {
     ASSERT_EQ(run.skippedCount, 0);
     gJet.Disconnect();
     ClipList functions, types;
-    for (std::int32_t id = 1; id <= run.IdCounters[Lookup::Functions]; ++id)
-        functions.append(ListEntry{QString(), ClipKey::make(id, Lookup::Functions)});
-    for (std::int32_t id = 1; id <= run.IdCounters[Lookup::Types]; ++id)
-        types.append(ListEntry{QString(), ClipKey::make(id, Lookup::Types)});
+    for (std::int32_t id = 1; id <= run.IdCounters[Category::Functions]; ++id)
+        functions.append(declaration(QString(), Category::Functions, id));
+    for (std::int32_t id = 1; id <= run.IdCounters[Category::Types]; ++id)
+        types.append(declaration(QString(), Category::Types, id));
 
     QString expectedFunctions, expectedTypes, members;
     bool inType = false;
@@ -191,8 +231,8 @@ TEST_F(StoreFixture, RealFileComesBackLineForLine) {
     }
     ASSERT_TRUE(members.isEmpty());
     const Lookup::TableNameList tables = Lookup::standardTableNames();
-    EXPECT_EQ(functions.CopyText(tables), expectedFunctions);
-    EXPECT_EQ(types.CopyText(tables), expectedTypes);
+    EXPECT_EQ(functions.copyText(tables), expectedFunctions);
+    EXPECT_EQ(types.copyText(tables), expectedTypes);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "lookup/ClipKey.h"
 #include "lookup/ClipLabels.h"
 #include "lookup/CopyOptions.h"
+#include "lookup/ShapedCopy.h"
 #include "lookup/TypeDependencies.h"
 
 #include <gtest/gtest.h>
@@ -168,10 +169,9 @@ TEST(WithConstants, ALineOfSeveralConstantsIsWrittenOnce) {
 }
 
 TEST(ClipLabelsTest, TheSameNameFromTwoCategoriesShowsItsCategory) {
-    const std::vector<ListEntry> clips = {{"POINTAPI", ClipKey::make(1, 2)},
-                                          {"AddAtom", ClipKey::make(1, 0)},
-                                          {"pointapi", ClipKey::make(3, 1)},
-                                          {"AddAtom", ClipKey::make(1, 0)}};
+    const std::vector<Declaration> clips = {
+        declaration("POINTAPI", Category::Types, 1), declaration("AddAtom", Category::Functions, 1),
+        declaration("pointapi", Category::Constants, 3), declaration("AddAtom", Category::Functions, 1)};
     EXPECT_EQ(ClipLabels::labels(clips),
               (QStringList{"POINTAPI (型)", "AddAtom", "pointapi (定数)", "AddAtom"}));
 }
@@ -185,8 +185,8 @@ TEST_F(ShapedCopyTest, TheStoresTypesComeFirstAndEveryLineGetsTheScope) {
         "Type POINTL\r\n\tx As Long\r\nEnd Type\r\n"
         "Type RECT\r\n\ttl As POINTL\r\nEnd Type\r\n";
     buildStore(source);
-    const std::vector<ListEntry> clips = {{"MAX", ClipKey::make(1, Lookup::Constants)},
-                                          {"GetWindowRect", ClipKey::make(1, Lookup::Functions)}};
+    const std::vector<Declaration> clips = {declaration("MAX", Category::Constants, 1),
+                                            declaration("GetWindowRect", Category::Functions, 1)};
     const Lookup::TableNameList tables = Lookup::standardTableNames();
     EXPECT_EQ(
         ShapedCopy::compose(tables, clips, {Scope::Private, true}),
@@ -211,16 +211,16 @@ TEST_F(ShapedCopyTest, ConstantsUsedComeWithTheTypesAndALineOfSeveralIsCopiedOnc
     gJet.Disconnect();
     const Lookup::TableNameList tables = Lookup::standardTableNames();
     EXPECT_EQ(ShapedCopy::compose(tables,
-                                  {{"MCI_MODE_STOP", ClipKey::make(4, Lookup::Constants)},
-                                   {"LOGFONT", ClipKey::make(1, Lookup::Types)}},
+                                  {declaration("MCI_MODE_STOP", Category::Constants, 4),
+                                   declaration("LOGFONT", Category::Types, 1)},
                                   {Scope::Public, true}),
               "Public Const MCI_STRING_OFFSET = 512\r\n"
               "Public Const LF_FACESIZE = 32, LF_FULLFACESIZE = 64\r\n"
               "Public Const MCI_MODE_STOP = (MCI_STRING_OFFSET + 13)\r\n"
               "Public Type LOGFONT\r\n\tlfFaceName(1 To LF_FACESIZE) As Byte\r\nEnd Type\r\n");
     EXPECT_EQ(ShapedCopy::compose(tables,
-                                  {{"LF_FACESIZE", ClipKey::make(1, Lookup::Constants)},
-                                   {"LF_FULLFACESIZE", ClipKey::make(2, Lookup::Constants)}},
+                                  {declaration("LF_FACESIZE", Category::Constants, 1),
+                                   declaration("LF_FULLFACESIZE", Category::Constants, 2)},
                                   {}),
               "Const LF_FACESIZE = 32, LF_FULLFACESIZE = 64\r\n");
 }

@@ -7,9 +7,9 @@
 
 namespace {
 
-QStringList names(const std::vector<const NameMatcher::Entry*>& found) {
+QStringList names(const std::vector<const Declaration*>& found) {
     QStringList all;
-    for (const NameMatcher::Entry* e : found)
+    for (const Declaration* e : found)
         all << QStringLiteral("%1:%2").arg(e->category).arg(e->name);
     return all;
 }
