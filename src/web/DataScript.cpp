@@ -53,8 +53,9 @@ QString searchTextOf(const QString& copyText, bool isType) {
 QByteArray categories() {
     QJsonArray list;
     for (const Category::Info& info : Category::all())
-        list.append(
-            QJsonObject{{QStringLiteral("caption"), info.caption}, {QStringLiteral("file"), info.dataFile}});
+        list.append(QJsonObject{{QStringLiteral("caption"), info.caption},
+                                {QStringLiteral("file"), info.dataFile},
+                                {QStringLiteral("members"), info.number == Category::Types}});
     return call("vorquelData.categories", parsed(QJsonDocument(list).toJson(QJsonDocument::Compact)));
 }
 

@@ -1,26 +1,74 @@
 "use strict";
-// The declarations of the three categories as the data files deliver them,
-// in the order of the name list. A declaration is named by a reference, one
-// number holding its category and its place: index * 3 + category.
+// The declarations of every category as the data files deliver them, in the
+// order of the name list. Which categories there are, what they are called
+// and where their data is, the data itself says (data/categories.js), and
+// their files are read from there. A declaration is named by a reference,
+// one number holding its category and its place: index * n + category for
+// n categories.
 var Vorquel = window.Vorquel || (window.Vorquel = {});
 
 Vorquel.catalog = (function () {
-    const words = ["関数", "定数", "型"];
-    const categories = [null, null, null];
+    // What data/categories.js says of each category: caption, file and
+    // whether its declarations end with members.
+    let described = [];
+    let categories = [];
     const others = "他";
+    // Data files still on their way, and who waits for them.
+    let pending = 0;
+    let waiting = null;
 
+    function size() {
+        return described.length;
+    }
     function ref(category, index) {
-        return index * 3 + category;
+        return index * size() + category;
     }
     function categoryOf(r) {
-        return r % 3;
+        return r % size();
     }
     function indexOf(r) {
-        return (r - (r % 3)) / 3;
+        return (r - (r % size())) / size();
+    }
+    function caption(category) {
+        return described[category].caption;
+    }
+    // The category a caption names, or -1.
+    function byCaption(text) {
+        return described.findIndex((d) => d.caption === text);
+    }
+
+    function settled() {
+        if (--pending === 0 && waiting) {
+            const done = waiting;
+            waiting = null;
+            done();
+        }
+    }
+
+    // The categories and their data files: each file is asked for at once,
+    // side by side, and calls receive when it has been read.
+    function describe(list) {
+        if (!Array.isArray(list) || described.length > 0) return;
+        described = list;
+        categories = list.map(() => null);
+        pending = list.length;
+        for (const d of list) {
+            const script = document.createElement("script");
+            script.src = d.file;
+            script.addEventListener("load", settled);
+            script.addEventListener("error", settled);
+            document.body.appendChild(script);
+        }
+    }
+
+    // Runs done once every data file has been read or has failed to be.
+    function whenLoaded(done) {
+        if (pending === 0) done();
+        else waiting = done;
     }
 
     function receive(number, data) {
-        if (number < 0 || number > 2) return;
+        if (!(number >= 0 && number < size())) return;
         categories[number] = {
             data,
             runs: { names: null, texts: null },
@@ -31,7 +79,7 @@ Vorquel.catalog = (function () {
     }
 
     function loaded() {
-        return categories.every((c) => c !== null);
+        return size() > 0 && categories.every((c) => c !== null);
     }
     function count(category) {
         return categories[category] ? categories[category].data.names.length : 0;
@@ -94,7 +142,7 @@ Vorquel.catalog = (function () {
         // ends, member tabs and closing line taken away, as the program checked.
         texts: (c, i, category) => {
             const k = c.data.textKeys[i];
-            return k === undefined ? searchText(c.data.texts[i], category === 2).toLowerCase() : k;
+            return k === undefined ? searchText(c.data.texts[i], described[category].members).toLowerCase() : k;
         },
     };
 
@@ -154,7 +202,7 @@ Vorquel.catalog = (function () {
     // every run is there. The names first: every search needs them.
     function prepare(deadline) {
         for (const kind of ["names", "texts"])
-            for (let c = 0; c < 3; c++) {
+            for (let c = 0; c < size(); c++) {
                 if (!categories[c]) continue;
                 if (!build(c, kind, deadline) || performance.now() > deadline) return runsReady();
             }
@@ -164,9 +212,9 @@ Vorquel.catalog = (function () {
         return categories.every((c) => !c || (c.runs.names && c.runs.texts));
     }
 
-    function searchText(copy, isType) {
+    function searchText(copy, hasMembers) {
         let s = copy;
-        if (isType && s.endsWith("\r\nEnd Type\r\n")) s = s.slice(0, -10);
+        if (hasMembers && s.endsWith("\r\nEnd Type\r\n")) s = s.slice(0, -10);
         if (s.endsWith("\r\n")) s = s.slice(0, -2);
         return s.split("\r\n\t").join("\n");
     }
@@ -221,12 +269,13 @@ Vorquel.catalog = (function () {
     }
 
     window.vorquelData = {
+        categories: describe,
         category: receive,
         caseFolding: (pairs) => Vorquel.folding.load(pairs),
     };
 
     return {
-        words, others, ref, categoryOf, indexOf, loaded, count, name, text, id, scopeEdits, uses, sameAs, group, groupUses,
+        size, caption, byCaption, whenLoaded, others, ref, categoryOf, indexOf, loaded, count, name, text, id, scopeEdits, uses, sameAs, group, groupUses,
         keys, textKeys, prepare, letterOf, byLetter, ordinal, find, findById,
     };
 })();

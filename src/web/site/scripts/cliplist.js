@@ -43,7 +43,7 @@ Vorquel.ClipList = (function () {
         return this.refs.map((r, i) => {
             const mask = masks.get(keys[i]);
             const shared = (mask & (mask - 1)) !== 0;
-            return shared ? catalog.name(r) + " (" + catalog.words[catalog.categoryOf(r)] + ")" : catalog.name(r);
+            return shared ? catalog.name(r) + " (" + catalog.caption(catalog.categoryOf(r)) + ")" : catalog.name(r);
         });
     };
 

@@ -55,7 +55,7 @@ Vorquel.finder = (function () {
         const folded = Vorquel.folding.fold(query);
         if (folded === "") return found;
         const holding = folded.indexOf("\u0000") >= 0 ? entriesHoldingOneByOne : entriesHolding;
-        for (let c = 0; c < 3; c++) {
+        for (let c = 0; c < catalog.size(); c++) {
             if (category >= 0 && category !== c) continue;
             const names = catalog.keys(c);
             nameHits = scratch(nameHits, names.starts.length);

@@ -1,5 +1,5 @@
 "use strict";
-// Links to declarations: "#関数/GetWindowRect", and "#関数/Name~2" for the
+// Links to declarations: "#CAPTION/GetWindowRect", and "#CAPTION/Name~2" for the
 // second declaration of that name in the category.
 var Vorquel = window.Vorquel || (window.Vorquel = {});
 
@@ -8,7 +8,7 @@ Vorquel.links = (function () {
 
     function hashOf(r) {
         const k = catalog.ordinal(r);
-        const target = catalog.words[catalog.categoryOf(r)] + "/" + catalog.name(r) + (k > 1 ? "~" + k : "");
+        const target = catalog.caption(catalog.categoryOf(r)) + "/" + catalog.name(r) + (k > 1 ? "~" + k : "");
         return "#" + encodeURIComponent(target).replace(/%2F/g, "/");
     }
 
@@ -22,7 +22,7 @@ Vorquel.links = (function () {
         }
         const slash = target.indexOf("/");
         if (slash < 0) return -1;
-        const category = catalog.words.indexOf(target.slice(0, slash));
+        const category = catalog.byCaption(target.slice(0, slash));
         if (category < 0) return -1;
         const rest = target.slice(slash + 1);
         const whole = catalog.find(category, rest, 1);

@@ -54,7 +54,7 @@ Vorquel.Listbox = (function () {
         probe.className = "listbox-row";
         // Japanese too: the font that shows the category words is then in
         // place before the first search lists them.
-        probe.textContent = "M (関数)";
+        probe.textContent = "M (名前)";
         this.spacer.appendChild(probe);
         this.rowHeight = probe.offsetHeight || 20;
         probe.remove();

@@ -61,7 +61,7 @@
         }
         $("preview").textContent = composed([r]);
         link.href = V.links.hashOf(r);
-        link.textContent = catalog.words[catalog.categoryOf(r)] + " " + catalog.name(r) + " へのリンク";
+        link.textContent = catalog.caption(catalog.categoryOf(r)) + " " + catalog.name(r) + " へのリンク";
         link.hidden = false;
     }
 
@@ -71,7 +71,7 @@
         label: (i) => {
             const r = state.view[i];
             return state.finding && Number($("find-category").value) < 0
-                ? catalog.name(r) + " (" + catalog.words[catalog.categoryOf(r)] + ")"
+                ? catalog.name(r) + " (" + catalog.caption(catalog.categoryOf(r)) + ")"
                 : catalog.name(r);
         },
         onSelect: (i) => preview(state.view[i]),
@@ -246,11 +246,32 @@
         window.addEventListener("hashchange", openHash);
     }
 
+    // The category choices, as the data names them.
+    function buildCategories() {
+        const group = document.querySelector(".categories");
+        const select = $("find-category");
+        for (let c = 0; c < catalog.size(); c++) {
+            const label = document.createElement("label");
+            const radio = document.createElement("input");
+            radio.type = "radio";
+            radio.name = "category";
+            radio.value = String(c);
+            radio.checked = c === state.category;
+            label.append(radio, " " + catalog.caption(c));
+            group.appendChild(label);
+            const option = document.createElement("option");
+            option.value = String(c);
+            option.textContent = catalog.caption(c);
+            select.appendChild(option);
+        }
+    }
+
     function start() {
         if (!catalog.loaded()) {
             note("データのファイルが読めません。フォルダーごと置いてください。");
             return;
         }
+        buildCategories();
         buildLetters();
         restoreOptions();
         wire();
@@ -260,7 +281,7 @@
         if (!openHash()) showListing();
         // The name keys before the page answers: the first keystroke needs
         // them, and building them takes a few milliseconds.
-        for (let c = 0; c < 3; c++) catalog.keys(c);
+        for (let c = 0; c < catalog.size(); c++) catalog.keys(c);
         document.body.dataset.ready = "true";
         // What the benchmark reads as the moment the page answers.
         performance.mark("vorquel-ready");
@@ -283,5 +304,5 @@
         view: () => state.view.slice(),
         clips: () => state.clips.refs.slice(),
     };
-    start();
+    catalog.whenLoaded(start);
 })();
