@@ -29,6 +29,16 @@ QByteArray parsed(const QByteArray& json) {
     return literal;
 }
 
+// References as the page reads them: category and place, pair by pair.
+QJsonArray referencePairs(const std::vector<SiteData::Reference>& references) {
+    QJsonArray pairs;
+    for (const SiteData::Reference& r : references) {
+        pairs.append(r.category);
+        pairs.append(r.index);
+    }
+    return pairs;
+}
+
 } // namespace
 
 namespace DataScript {
@@ -83,14 +93,8 @@ QByteArray category(int category, const std::vector<SiteData::Entry>& declaratio
         if (!pageRebuildsKey(searchTextOf(declaration.text, isType), d.foldedText))
             textKeys.insert(at, d.foldedText);
         scopes.append(ScopeEdits::of(declaration.text));
-        if (!d.uses.empty()) {
-            QJsonArray refs;
-            for (const SiteData::Reference& r : d.uses) {
-                refs.append(r.category);
-                refs.append(r.index);
-            }
-            uses.insert(at, refs);
-        }
+        if (!d.uses.empty())
+            uses.insert(at, referencePairs(d.uses));
         if (d.sameAs != static_cast<int>(i))
             sameAs.insert(at, d.sameAs);
         if (!d.group.empty()) {
@@ -98,12 +102,7 @@ QByteArray category(int category, const std::vector<SiteData::Entry>& declaratio
             for (int m : d.group)
                 members.append(m);
             groups.insert(at, members);
-            QJsonArray refs;
-            for (const SiteData::Reference& r : d.groupUses) {
-                refs.append(r.category);
-                refs.append(r.index);
-            }
-            groupUses.insert(at, refs);
+            groupUses.insert(at, referencePairs(d.groupUses));
         }
     }
     const QJsonObject data{{QStringLiteral("ids"), ids},           {QStringLiteral("names"), names},

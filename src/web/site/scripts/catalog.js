@@ -97,11 +97,14 @@ Vorquel.catalog = (function () {
         const edits = categories[categoryOf(r)].data.scopes[indexOf(r)];
         return edits && edits.length > 0 ? edits : null;
     }
-    function uses(r) {
-        const list = categories[categoryOf(r)].data.uses[indexOf(r)];
+    // References as the data writes them: category and place, pair by pair.
+    function references(pairs) {
         const refs = [];
-        if (list) for (let i = 0; i + 1 < list.length; i += 2) refs.push(ref(list[i], list[i + 1]));
+        if (pairs) for (let i = 0; i + 1 < pairs.length; i += 2) refs.push(ref(pairs[i], pairs[i + 1]));
         return refs;
+    }
+    function uses(r) {
+        return references(categories[categoryOf(r)].data.uses[indexOf(r)]);
     }
     // Every declaration of a constant's name in store order, which a copy
     // that uses the name brings, and what they use together; a name
@@ -113,10 +116,7 @@ Vorquel.catalog = (function () {
     }
     function groupUses(r) {
         const list = categories[categoryOf(r)].data.groupUses[indexOf(r)];
-        if (!list) return uses(r);
-        const refs = [];
-        for (let i = 0; i + 1 < list.length; i += 2) refs.push(ref(list[i], list[i + 1]));
-        return refs;
+        return list ? references(list) : uses(r);
     }
     // The declaration whose name stands for this one when a copy keeps
     // track of what it has written already.
