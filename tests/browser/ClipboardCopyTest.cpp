@@ -1,4 +1,4 @@
-#include "BrowserFixture.h"
+#include "support/StoreFixture.h"
 
 #include "browser/ClipboardCopy.h"
 #include "lookup/ClipList.h"

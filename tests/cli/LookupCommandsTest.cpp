@@ -1,4 +1,4 @@
-#include "../browser/BrowserFixture.h"
+#include "support/StoreFixture.h"
 
 #include "cli/Commands.h"
 #include "cli/TerminalText.h"

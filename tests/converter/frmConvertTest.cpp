@@ -1,8 +1,8 @@
 #include "convert/ShippedFile.h"
 #include "converter/frmConvert.h"
 
-#include "ModalDriver.h"
-#include "../winutil/GuiTestApp.h"
+#include "support/ModalDriver.h"
+#include "support/GuiTestApp.h"
 #include "convert/AllFormsSetting.h"
 #include "look/Screen.h"
 #include "platform/MousePointer.h"

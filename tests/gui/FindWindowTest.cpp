@@ -1,4 +1,4 @@
-#include "../winutil/GuiTestApp.h"
+#include "support/GuiTestApp.h"
 #include "support/TestSupport.h"
 
 #include "browser/frmVorquel.h"

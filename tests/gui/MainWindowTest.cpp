@@ -1,5 +1,5 @@
-#include "../winutil/GuiTestApp.h"
-#include "../converter/ModalDriver.h"
+#include "support/GuiTestApp.h"
+#include "support/ModalDriver.h"
 #include "support/TestSupport.h"
 
 #include "browser/frmVorquel.h"

@@ -1,4 +1,4 @@
-#include "GuiTestApp.h"
+#include "support/GuiTestApp.h"
 #include "support/TestSupport.h"
 
 #include "look/Canvas.h"

@@ -1,4 +1,4 @@
-#include "BrowserFixture.h"
+#include "support/StoreFixture.h"
 
 #include "convert/LineRules.h"
 #include "convert/SourceReader.h"

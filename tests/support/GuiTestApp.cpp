@@ -1,4 +1,4 @@
-#include "GuiTestApp.h"
+#include "support/GuiTestApp.h"
 
 #include <QApplication>
 #include <QSettings>

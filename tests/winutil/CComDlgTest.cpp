@@ -1,6 +1,6 @@
 #include "winutil/CComDlg.h"
 
-#include "ModalDriver.h"
+#include "support/ModalDriver.h"
 #include "platform/AppError.h"
 
 #include <QComboBox>

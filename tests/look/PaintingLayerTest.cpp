@@ -1,4 +1,4 @@
-#include "GuiTestApp.h"
+#include "support/GuiTestApp.h"
 
 #include "look/Canvas.h"
 #include "look/Fonts.h"

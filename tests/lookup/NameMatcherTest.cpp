@@ -1,4 +1,4 @@
-#include "../browser/BrowserFixture.h"
+#include "support/StoreFixture.h"
 
 #include "lookup/NameMatcher.h"
 #include "lookup/StoreNames.h"

@@ -1,4 +1,4 @@
-#include "../browser/BrowserFixture.h"
+#include "support/StoreFixture.h"
 
 #include "lookup/ClipKey.h"
 #include "lookup/ClipLabels.h"

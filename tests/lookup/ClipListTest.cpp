@@ -1,4 +1,4 @@
-#include "BrowserFixture.h"
+#include "support/StoreFixture.h"
 
 #include "lookup/ClipKey.h"
 #include "lookup/ClipList.h"
