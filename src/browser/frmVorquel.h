@@ -112,7 +112,7 @@ private:
     CWindow m_window;
     std::int32_t m_defNo = 0;
     Lookup::TableNameList TableNames;
-    // What the two list boxes show, entry for entry, with their item data.
+    // What the two list boxes show, entry for entry: the declarations they stand for.
     std::vector<Declaration> m_names;
     ClipList m_clips;
     StoreWatch m_store;
