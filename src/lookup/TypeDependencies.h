@@ -47,6 +47,8 @@ using ConstantText = TypeText;
 // Names that typeText and constantText do not know are left as they are.
 // A constant text already written (a line that declares several constants)
 // is written once.
+// The web page walks the same way (its composer.js), on references the
+// writer resolved; the page test holds the two to the same copies.
 QString compose(const std::vector<Pick>& picks, const TypeText& typeText,
                 const ConstantText& constantText = nullptr);
 

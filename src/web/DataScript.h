@@ -27,7 +27,7 @@ QByteArray caseFolding();
 bool pageRebuildsKey(const QString& plain, const QString& folded);
 
 // The text a search of declarations looks in, as the page rebuilds it from
-// the copy text before lower-casing: line ends and member tabs become LF,
+// the copy text before lower-casing (catalog.js searchText, its twin): line ends and member tabs become LF,
 // "End Type" and the last line end go.
 QString searchTextOf(const QString& copyText, bool isType);
 

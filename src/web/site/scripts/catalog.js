@@ -212,6 +212,8 @@ Vorquel.catalog = (function () {
         return categories.every((c) => !c || (c.runs.names && c.runs.texts));
     }
 
+    // The twin of DataScript::searchTextOf, which decides that the key it
+    // gives is the one this rebuilds.
     function searchText(copy, hasMembers) {
         let s = copy;
         if (hasMembers && s.endsWith("\r\nEnd Type\r\n")) s = s.slice(0, -10);

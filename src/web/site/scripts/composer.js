@@ -5,7 +5,9 @@
 // first every type and constant the picks use, recursively, each once and
 // before its users, then the picks, one already written left out; then the
 // scope word on every header line. Which declarations a
-// text uses and where the scope word goes came with the data.
+// text uses and where the scope word goes came with the data. The order is
+// the twin of TypeDependencies::compose in the program; the page test holds
+// the two to the same copies (vorquel-cli show).
 var Vorquel = window.Vorquel || (window.Vorquel = {});
 
 Vorquel.composer = (function () {
