@@ -119,6 +119,14 @@ int benchStore(const QString& source, int rounds) {
         std::printf("  value query %-12s %5zu found  %8.3f / %8.3f ms\n", q, found, median(times.wall),
                     median(times.cpu));
     }
+    if (qEnvironmentVariableIsSet("DUMP_VALUES"))
+        for (const ConstantValues::Valued& c : constants) {
+            QStringList v;
+            for (const ConstantValue& x : c.outcome.values)
+                v << x.decimal();
+            std::printf("DUMP\t%s\t%s\t%s\n", qPrintable(c.name), qPrintable(v.join(QLatin1Char('|'))),
+                        ConstantValues::problemText(c.outcome.problem));
+        }
     for (const ConstantValues::Valued& c : constants)
         if (c.name == QLatin1String("KEY_READ") && !c.outcome.values.empty())
             std::printf("  KEY_READ = %s = %s\n", qPrintable(c.outcome.values.front().decimal()),

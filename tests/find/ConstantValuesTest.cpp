@@ -159,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     References, Evaluation,
     ::testing::Values(
-        EvalCase{"Const X = B * 10", "Integer 20"}, EvalCase{"Const X = (((b)))", "Integer 2"},
+        EvalCase{"Const X = B * 10", "Integer 20"}, EvalCase{"Const X = ONE_BRANCH& + 1", "Long 17"},
+        EvalCase{"Const X = B& + 1", "", Problem::Unsupported}, EvalCase{"Const X = (((b)))", "Integer 2"},
         EvalCase{"Const X = SAME", "Integer 3"}, EvalCase{"Const X = TWICE", "", Problem::SeveralValues},
         EvalCase{"Const X = GROUPED", "", Problem::SeveralValues},
         EvalCase{"Const X = ONE_BRANCH - 1", "Long 15"}, EvalCase{"Const X = CYC1", "", Problem::Cycle},
