@@ -15,8 +15,6 @@ namespace {
 using namespace ConstantArithmetic;
 using namespace ConstantTokens;
 
-// --- The constants of one store ------------------------------------------------
-
 struct Node {
     enum Kind : std::uint8_t { Literal, Reference, Unary, Binary };
     Kind kind;
@@ -107,8 +105,8 @@ public:
             if (m_branches.size() == before)
                 m_names[static_cast<std::size_t>(m_ofDeclaration[d])].declarationWithoutClause = true;
         }
-        for (std::size_t n = 0; n < m_names.size(); ++n)
-            evaluateFrom(static_cast<std::int32_t>(n));
+        for (std::size_t name = 0; name < m_names.size(); ++name)
+            evaluateFrom(static_cast<std::int32_t>(name));
         return outcomes();
     }
 

@@ -3,6 +3,7 @@
 // and the real declaration file read in the all-forms reading.
 #include "convert/ConversionRun.h"
 #include "lookup/ConstantValues.h"
+#include "lookup/StoreNames.h"
 #include "lookup/ValueQuery.h"
 #include "store/ProgramStore.h"
 #include "support/TestSupport.h"
@@ -341,6 +342,12 @@ TEST_F(RealFile, KeyReadAndErrorFiveComeOutRight) {
     }
     const std::vector<ConstantValues::Valued> list = ConstantValues::load(Lookup::standardTableNames());
     EXPECT_FALSE(gJet.isConnected());
+    // In the order of the names index, declaration for declaration.
+    const NameMatcher names = StoreNames::load(Lookup::standardTableNames());
+    const std::vector<NameMatcher::Entry>& entries = names.entries(Lookup::Constants);
+    ASSERT_EQ(entries.size(), list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        ASSERT_EQ(entries[i].id, list[i].id) << i;
     std::size_t valued = 0;
     for (const ConstantValues::Valued& c : list) {
         valued += !c.outcome.values.empty();
