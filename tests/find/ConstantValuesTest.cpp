@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         EvalCase{"Const X = 5^", "LongLong 5"}, EvalCase{"Const X = 5@", "Currency 5"},
         EvalCase{"Const X = 1.25@", "Currency 1.25"}, EvalCase{"Const X = 1.5!", "Single 1.5"},
         EvalCase{"Const X = 1.5#", "Double 1.5"}, EvalCase{"Const X = 5#", "Double 5"},
-        EvalCase{"Const X = .5", "Double 0.5"}, EvalCase{"Const X = 1E3", "Double 1000"},
+        EvalCase{"Const X = .5", "Double 0.5"}, EvalCase{"Const X = 1E3", "Double 1000"}, EvalCase{"Const X = 1.", "Double 1"}, EvalCase{"Const X = 1.5E+2!", "Single 150"},
         EvalCase{"Const X = 25D-1", "Double 2.5"}, EvalCase{"Const X = 40000%", "", Problem::Overflow},
         EvalCase{"Const X = 3000000000&", "", Problem::Overflow},
         EvalCase{"Const X = &H10000%", "", Problem::Overflow},
