@@ -304,29 +304,59 @@ bool typeOfName(QStringView name, std::optional<Type>& type) {
 }
 
 bool equalsWord(QStringView text, const char* word) {
-    return text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    // Every name is checked against a few keywords: the length settles
+    // most of them without comparing a character.
+    const QLatin1String keyword(word);
+    return text.size() == keyword.size() && text.compare(keyword, Qt::CaseInsensitive) == 0;
 }
 
-// Names are compared as VBA compares them, without regard to case. Nearly
-// every name is ASCII: those are folded into the buffer without a new
-// string each time.
-void foldName(QStringView name, QString& out) {
-    out.resize(name.size());
-    QChar* to = out.data();
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i].unicode();
-        if (c >= 0x80) {
-            out = name.toString().toCaseFolded();
-            return;
-        }
-        to[i] = QChar(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-    }
+namespace {
+
+bool isAscii(QStringView text) {
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
 }
+
+char16_t asciiLower(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+}
+
+} // namespace
 
 QString foldName(QStringView name) {
-    QString folded;
-    foldName(name, folded);
-    return folded;
+    return name.toString().toCaseFolded();
+}
+
+// FNV-1a over the folded name: an ASCII name is folded as it is read, any
+// other folded first, so that names equal without regard to case hash alike.
+std::size_t NameHash::operator()(QStringView name) const {
+    std::uint64_t h = 14695981039346656037ULL;
+    const auto mix = [&h](char16_t c) {
+        h ^= c;
+        h *= 1099511628211ULL;
+    };
+    if (isAscii(name)) {
+        for (QChar c : name)
+            mix(asciiLower(c.unicode()));
+    } else {
+        for (QChar c : foldName(name))
+            mix(c.unicode());
+    }
+    return static_cast<std::size_t>(h);
+}
+
+bool NameEqual::operator()(QStringView a, QStringView b) const {
+    if (isAscii(a) && isAscii(b)) {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (asciiLower(a[i].unicode()) != asciiLower(b[i].unicode()))
+                return false;
+        return true;
+    }
+    return foldName(a) == foldName(b);
 }
 
 } // namespace ConstantTokens

@@ -50,9 +50,16 @@ bool typeOfName(QStringView name, std::optional<ConstantValue::Type>& type);
 // A keyword, without regard to case.
 bool equalsWord(QStringView text, const char* word);
 
-// Names are compared as VBA compares them, without regard to case.
-void foldName(QStringView name, QString& out);
+// Names are compared as VBA compares them, without regard to case: a
+// hash and an equality for a table keyed by views of the names. Nearly
+// every name is ASCII, which is compared as it stands, without a folded copy.
 QString foldName(QStringView name);
+struct NameHash {
+    std::size_t operator()(QStringView name) const;
+};
+struct NameEqual {
+    bool operator()(QStringView a, QStringView b) const;
+};
 
 // Calls f with each logical line of a declaration: continuations joined,
 // the lines of conditional compilation (#If, #Else, #End If) left out.

@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -29,6 +30,7 @@ struct Node {
 // an #If group, or the whole declaration.
 struct Branch {
     std::int32_t declaration = 0;
+    std::int32_t next = -1; // the name's next branch
     std::optional<Type> declared;
     Problem problem = Problem::None; // found while reading it
     std::int32_t begin = 0, end = 0; // its expression in postfix, in the nodes
@@ -37,7 +39,7 @@ struct Branch {
 };
 
 struct Name {
-    std::vector<std::int32_t> branches;
+    std::int32_t first = -1, last = -1; // its branches, a list through Branch::next
     bool declarationWithoutClause = false;
     enum State : std::uint8_t { Unvisited, Active, Done } state = Unvisited;
     Problem problem = Problem::None;
@@ -79,25 +81,22 @@ public:
         // up front spares growing the tables as they fill.
         const std::size_t n = m_declarations.size();
         m_ofDeclaration.reserve(n);
-        m_index.reserve(static_cast<qsizetype>(n));
+        m_index.reserve(n);
         m_names.reserve(n);
         m_branches.reserve(n + n / 8);
         m_nodes.reserve(2 * n);
         m_pool.reserve(2 * n);
         for (const auto& d : m_declarations) {
-            const QString folded = foldName(d.name);
-            auto it = m_index.constFind(folded);
-            if (it == m_index.constEnd()) {
-                it = m_index.insert(folded, static_cast<std::int32_t>(m_names.size()));
+            const auto [it, added] =
+                m_index.try_emplace(QStringView(d.name), static_cast<std::int32_t>(m_names.size()));
+            if (added)
                 m_names.emplace_back();
-            }
-            m_ofDeclaration.push_back(*it);
+            m_ofDeclaration.push_back(it->second);
         }
         Lexer lexer(m_pool);
         std::vector<Token> tokens;
         for (std::size_t d = 0; d < m_declarations.size(); ++d) {
             const std::size_t before = m_branches.size();
-            foldName(m_declarations[d].name, m_own);
             forEachLogicalLine(m_declarations[d].text, [&](QStringView line) {
                 lexer.read(line, tokens);
                 readStatements(tokens, static_cast<std::int32_t>(d));
@@ -148,12 +147,17 @@ private:
                     depth += tokens[i].kind == Token::Open ? 1 : tokens[i].kind == Token::Close ? -1 : 0;
                     ++i;
                 }
-                foldName(name.text, m_folded);
-                if (m_folded == m_own) {
+                if (NameEqual()(name.text, m_declarations[static_cast<std::size_t>(declaration)].name)) {
                     if (branch.problem == Problem::None)
                         branch.problem = compile(tokens, begin, i, branch);
-                    m_names[static_cast<std::size_t>(m_ofDeclaration[static_cast<std::size_t>(declaration)])]
-                        .branches.push_back(static_cast<std::int32_t>(m_branches.size()));
+                    Name& owner = m_names[static_cast<std::size_t>(
+                        m_ofDeclaration[static_cast<std::size_t>(declaration)])];
+                    const auto index = static_cast<std::int32_t>(m_branches.size());
+                    if (owner.last >= 0)
+                        m_branches[static_cast<std::size_t>(owner.last)].next = index;
+                    else
+                        owner.first = index;
+                    owner.last = index;
                     m_branches.push_back(std::move(branch));
                 }
                 if (i < tokens.size() && tokens[i].kind == Token::Comma)
@@ -173,7 +177,8 @@ private:
     // costs no stack.
     Problem compile(const std::vector<Token>& tokens, std::size_t begin, std::size_t end, Branch& branch) {
         branch.begin = static_cast<std::int32_t>(m_nodes.size());
-        std::vector<Token> stack; // operators and opening parentheses
+        std::vector<Token>& stack = m_operators; // operators and opening parentheses
+        stack.clear();
         bool operand = true;
         const auto emit = [&](const Token& t) {
             m_nodes.push_back(Node{isPrefix(t.op) ? Node::Unary : Node::Binary, t.op, 0});
@@ -189,11 +194,9 @@ private:
                 } else if (t.kind == Token::Name) {
                     if (i + 1 < end && tokens[i + 1].kind == Token::Open)
                         return Problem::Unsupported; // a function call
-                    foldName(t.text, m_folded);
-                    const QString& folded = m_folded;
-                    if (const auto it = m_index.constFind(folded); it != m_index.constEnd()) {
-                        m_nodes.push_back(Node{Node::Reference, Op::Add, *it, typeOfSuffix(t.suffix)});
-                    } else if (const std::optional<ConstantValue> v = vbaConstant(folded)) {
+                    if (const auto it = m_index.find(t.text); it != m_index.end()) {
+                        m_nodes.push_back(Node{Node::Reference, Op::Add, it->second, typeOfSuffix(t.suffix)});
+                    } else if (const std::optional<ConstantValue> v = vbaConstant(foldName(t.text))) {
                         m_nodes.push_back(
                             Node{Node::Literal, Op::Add, static_cast<std::int32_t>(m_pool.size())});
                         m_pool.push_back(*v);
@@ -258,8 +261,7 @@ private:
                 pending.pop_back();
             } else if (name.state == Name::Unvisited) {
                 name.state = Name::Active;
-                const std::vector<std::int32_t>& branches = name.branches;
-                for (std::int32_t b : branches) {
+                for (std::int32_t b = name.first; b >= 0; b = m_branches[static_cast<std::size_t>(b)].next) {
                     const Branch& branch = m_branches[static_cast<std::size_t>(b)];
                     if (branch.problem != Problem::None)
                         continue;
@@ -280,7 +282,7 @@ private:
     void settle(std::int32_t index) {
         Name& name = m_names[static_cast<std::size_t>(index)];
         bool first = true;
-        for (std::int32_t b : name.branches) {
+        for (std::int32_t b = name.first; b >= 0; b = m_branches[static_cast<std::size_t>(b)].next) {
             Branch& branch = m_branches[static_cast<std::size_t>(b)];
             branch.outcome = branch.problem != Problem::None ? branch.problem : evaluate(branch);
             if (name.problem != Problem::None)
@@ -356,15 +358,15 @@ private:
     }
 
     const std::vector<ConstantValues::Declaration>& m_declarations;
-    QHash<QString, std::int32_t> m_index;
+    // Views of the declarations' names, which outlive the evaluator.
+    std::unordered_map<QStringView, std::int32_t, NameHash, NameEqual> m_index;
     std::vector<std::int32_t> m_ofDeclaration;
     std::vector<Name> m_names;
     std::vector<Branch> m_branches;
     std::vector<Node> m_nodes;
     std::vector<ConstantValue> m_pool;
     std::vector<ConstantValue> m_stack;
-    QString m_own;    // the folded name of the declaration being read
-    QString m_folded; // a name just read, folded
+    std::vector<Token> m_operators;
 };
 
 } // namespace

@@ -54,6 +54,8 @@ std::vector<Declaration> store() {
         {"GROUPED", "#If Win64 Then\r\nConst GROUPED = 8\r\n#Else\r\nConst GROUPED = 4\r\n#End If"},
         {"ONE_BRANCH", "#If Win64 Then\r\nPublic Const ONE_BRANCH = &H10&\r\n#End If"},
         {"FN", "Const FN = Chr$(0)"},
+        {"漢字", "Const 漢字 = 8"},
+        {"Ｗｉｄｅ", "Const Ｗｉｄｅ = 9"},
     };
 }
 
@@ -92,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         EvalCase{"Const X = 5^", "LongLong 5"}, EvalCase{"Const X = 5@", "Currency 5"},
         EvalCase{"Const X = 1.25@", "Currency 1.25"}, EvalCase{"Const X = 1.5!", "Single 1.5"},
         EvalCase{"Const X = 1.5#", "Double 1.5"}, EvalCase{"Const X = 5#", "Double 5"},
-        EvalCase{"Const X = .5", "Double 0.5"}, EvalCase{"Const X = 1E3", "Double 1000"}, EvalCase{"Const X = 1.", "Double 1"}, EvalCase{"Const X = 1.5E+2!", "Single 150"},
+        EvalCase{"Const X = .5", "Double 0.5"}, EvalCase{"Const X = 1E3", "Double 1000"},
+        EvalCase{"Const X = 1.", "Double 1"}, EvalCase{"Const X = 1.5E+2!", "Single 150"},
         EvalCase{"Const X = 25D-1", "Double 2.5"}, EvalCase{"Const X = 40000%", "", Problem::Overflow},
         EvalCase{"Const X = 3000000000&", "", Problem::Overflow},
         EvalCase{"Const X = &H10000%", "", Problem::Overflow},
@@ -162,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EvalCase{"Const X = B * 10", "Integer 20"}, EvalCase{"Const X = ONE_BRANCH& + 1", "Long 17"},
         EvalCase{"Const X = B& + 1", "", Problem::Unsupported}, EvalCase{"Const X = (((b)))", "Integer 2"},
-        EvalCase{"Const X = SAME", "Integer 3"}, EvalCase{"Const X = TWICE", "", Problem::SeveralValues},
+        EvalCase{"Const X = SAME", "Integer 3"}, EvalCase{"Const X = 漢字 + ｗｉｄｅ", "Integer 17"},
+        EvalCase{"Const X = TWICE", "", Problem::SeveralValues},
         EvalCase{"Const X = GROUPED", "", Problem::SeveralValues},
         EvalCase{"Const X = ONE_BRANCH - 1", "Long 15"}, EvalCase{"Const X = CYC1", "", Problem::Cycle},
         EvalCase{"Const X = X + 1", "", Problem::Cycle},
