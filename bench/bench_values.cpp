@@ -4,6 +4,8 @@
 // takes, the step the values are to join. Also says how many constants got
 // a value and why the others did not. Prints figures; sets no limits.
 //   bench_values [SHIPPED-FILE [SHARED-FILE [ROUNDS]]]
+// With DUMP_VALUES set it also prints each constant with its values and
+// what kept the others from one, for looking through by hand.
 #include "convert/ConversionRun.h"
 #include "lookup/ConstantValues.h"
 #include "lookup/StoreNames.h"

@@ -99,9 +99,9 @@ struct Valued {
 // the caller holds; the second opens the store and closes it again. A
 // failing query throws AppError.
 std::vector<Valued> load(Database& db, const Lookup::TableNameList& tables);
+std::vector<Valued> load(const Lookup::TableNameList& tables);
 // What load works from: the declarations in that order, and their IDs.
 std::vector<Declaration> readDeclarations(Database& db, const Lookup::TableNameList& tables,
                                           std::vector<std::int32_t>& ids);
-std::vector<Valued> load(const Lookup::TableNameList& tables);
 
 } // namespace ConstantValues
