@@ -585,14 +585,9 @@ QString ConstantValue::decimal() const {
     }
     case Type::Single:
     case Type::Double: {
-        // Whole numbers in full, as VBA prints them up to fifteen digits.
-        if (real == std::trunc(real) && std::fabs(real) < 1e15)
-            return QString::number(static_cast<std::int64_t>(real));
-        char buffer[40];
-        const auto r = type == Type::Single
-                           ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(real))
-                           : std::to_chars(buffer, buffer + sizeof buffer, real);
-        return QString::fromLatin1(buffer, r.ptr - buffer);
+        // As VBA prints them: fifteen significant digits for a Double,
+        // seven for a Single, an exponent only where they do not reach.
+        return QString::number(real, 'G', type == Type::Single ? 7 : 15);
     }
     default:
         return QString::number(integer);
