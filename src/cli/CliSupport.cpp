@@ -54,6 +54,8 @@ Arguments parse(const QStringList& words) {
             args.allForms = true;
         } else if (w == QLatin1String("--text")) {
             args.text = true;
+        } else if (w == QLatin1String("--value")) {
+            args.value = true;
         } else if (w == QLatin1String("--ignore-case")) {
             args.ignoreCase = true;
         } else if (w == QLatin1String("--with-types")) {

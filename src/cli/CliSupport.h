@@ -20,6 +20,7 @@ struct Arguments {
     bool crlf = false;
     bool allForms = false;
     bool text = false;       // search: the declaration text too
+    bool value = false;      // search: TEXT is a number, the constants of that value are wanted
     bool ignoreCase = false; // show: names without regard to case
     bool withTypes = false;  // show: the types the declarations use first
     std::optional<QString> scope;
@@ -28,8 +29,8 @@ struct Arguments {
 };
 
 // Parses the words after the command name. Options: --store FILE,
-// --category C, --scope S, --crlf, --text, --ignore-case, --with-types,
-// --all-forms, --help (each option with a value also as --name=value).
+// --category C, --scope S, --crlf, --text, --value, --ignore-case,
+// --with-types, --all-forms, --help (each option with a value also as --name=value).
 Arguments parse(const QStringList& words);
 
 // The store path: --store made absolute, or the file the window uses too.

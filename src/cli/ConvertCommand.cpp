@@ -80,7 +80,7 @@ int convertCommand(const Arguments& args) {
         printOut(QString::fromLatin1(ConvertUsage));
         return ExitOk;
     }
-    if (!args.error.isEmpty() || args.positional.size() != 1 || args.category || args.crlf) {
+    if (!args.error.isEmpty() || args.positional.size() != 1 || args.category || args.crlf || args.value) {
         return usageError(args.error.isEmpty() ? QStringLiteral("convert takes one SOURCE") : args.error,
                           ConvertUsage);
     }

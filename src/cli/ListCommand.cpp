@@ -52,7 +52,8 @@ int listCommand(const Arguments& args) {
     }
     QString problem = args.error;
     std::optional<int> category;
-    if (problem.isEmpty() && (args.positional.size() != 2 || args.category || args.crlf || args.allForms))
+    if (problem.isEmpty() &&
+        (args.positional.size() != 2 || args.category || args.crlf || args.allForms || args.value))
         problem = QStringLiteral("list takes a CATEGORY and a LETTER");
     if (problem.isEmpty() && !(category = Category::fromWord(args.positional[0])))
         problem = QStringLiteral("unknown category '%1'").arg(args.positional[0]);

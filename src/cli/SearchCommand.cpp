@@ -3,21 +3,30 @@
 #include "cli/CliSupport.h"
 #include "store/Category.h"
 #include "cli/TerminalText.h"
+#include "lookup/ConstantValues.h"
 #include "lookup/Lookup.h"
 #include "lookup/StoreNames.h"
+#include "lookup/ValueQuery.h"
 #include "platform/AppError.h"
 #include "store/ProgramStore.h"
 
 namespace Cli {
 
-const char* const SearchUsage = "usage: vorquel-cli search TEXT [--store FILE] [--category C] [--text]\n"
-                                "  Prints every name that contains TEXT, without regard to case or to the\n"
-                                "  width of kana and Latin letters, one a line as CATEGORY<TAB>NAME, in the\n"
-                                "  order of the find window: functions, constants, types, each as the\n"
-                                "  window's name list orders them. --category (functions, constants, types\n"
-                                "  or 0, 1, 2) searches that category only; --text also matches the\n"
-                                "  declaration's text (a type's members included). Exit status 0 with\n"
-                                "  matches, 1 with none.\n";
+const char* const SearchUsage =
+    "usage: vorquel-cli search TEXT [--store FILE] [--category C] [--text]\n"
+    "       [--value]\n"
+    "  Prints every name that contains TEXT, without regard to case or to the\n"
+    "  width of kana and Latin letters, one a line as CATEGORY<TAB>NAME, in the\n"
+    "  order of the find window: functions, constants, types, each as the\n"
+    "  window's name list orders them. --category (functions, constants, types\n"
+    "  or 0, 1, 2) searches that category only; --text also matches the\n"
+    "  declaration's text (a type's members included).\n"
+    "  --value reads TEXT as a number, as VBA reads a literal (5, -2147024891,\n"
+    "  &H80070005; &HFFFF is -1, &HFFFF& is 65535) or, written 0x..., as C reads\n"
+    "  it, and prints the constants of that value as constants<TAB>NAME<TAB>VALUE:\n"
+    "  equal, or the same 32 bits. ERROR_* come first, then HRESULTs (E_*, *_E_*,\n"
+    "  S_OK, S_FALSE), then STATUS_*, then the rest; &H8007xxxx also lists the\n"
+    "  ERROR_* of value xxxx. Exit status 0 with matches, 1 with none.\n";
 
 int searchCommand(const Arguments& args) {
     if (args.help) {
@@ -31,6 +40,11 @@ int searchCommand(const Arguments& args) {
         problem = QStringLiteral("search takes one TEXT and the options shown");
     if (problem.isEmpty() && args.positional.front().isEmpty())
         problem = QStringLiteral("TEXT must not be empty");
+    if (problem.isEmpty() && args.value && (args.text || args.category))
+        problem = QStringLiteral("--value lists constants by their value alone: no --category, no --text");
+    std::optional<ValueQuery::Number> number;
+    if (problem.isEmpty() && args.value && !(number = ValueQuery::read(args.positional.front())))
+        problem = QStringLiteral("'%1' is no number as VBA or C writes it").arg(args.positional.front());
     if (problem.isEmpty() && args.category) {
         if (const std::optional<int> c = Category::fromWord(*args.category))
             category = *c;
@@ -43,21 +57,32 @@ int searchCommand(const Arguments& args) {
     gMdbPath = storePath(args);
     if (!storeIsUsable(gMdbPath))
         return ExitFailure;
-    std::vector<const Declaration*> found;
-    NameMatcher matcher;
+    QString out;
+    bool any = false;
     CJet::Hold oneStore(gJet);
     try {
-        matcher = StoreNames::load(Lookup::standardTableNames());
-        found = matcher.find(args.positional.front(), category, args.text);
+        if (number) {
+            const std::vector<ConstantValues::Valued> constants =
+                ConstantValues::load(Lookup::standardTableNames());
+            for (const ValueQuery::Match& m : ValueQuery::find(constants, *number)) {
+                out += Category::of(Category::Constants).word + QLatin1Char('\t') + constants[m.index].name +
+                       QLatin1Char('\t') + m.value.decimal() + QLatin1Char('\n');
+                any = true;
+            }
+        } else {
+            const NameMatcher matcher = StoreNames::load(Lookup::standardTableNames());
+            for (const Declaration* entry : matcher.find(args.positional.front(), category, args.text)) {
+                out +=
+                    Category::of(entry->category).word + QLatin1Char('\t') + entry->name + QLatin1Char('\n');
+                any = true;
+            }
+        }
     } catch (const AppError& e) {
         printErr(QStringLiteral("vorquel-cli: the store cannot be searched: %1").arg(e.description));
         return ExitFailure;
     }
-    QString out;
-    for (const Declaration* entry : found)
-        out += Category::of(entry->category).word + QLatin1Char('\t') + entry->name + QLatin1Char('\n');
     printOut(out);
-    return found.empty() ? ExitFailure : ExitOk;
+    return any ? ExitOk : ExitFailure;
 }
 
 } // namespace Cli

@@ -53,8 +53,8 @@ int showCommand(const Arguments& args) {
     options.withTypes = args.withTypes;
     if (problem.isEmpty() && args.scope && !ScopeRewrite::fromWord(*args.scope, &options.scope))
         problem = QStringLiteral("unknown scope '%1' (stored, public or private)").arg(*args.scope);
-    if (problem.isEmpty() && args.text)
-        problem = QStringLiteral("--text belongs to search");
+    if (problem.isEmpty() && (args.text || args.value))
+        problem = QStringLiteral("%1 belongs to search").arg(args.text ? "--text" : "--value");
     if (!problem.isEmpty())
         return usageError(problem, ShowUsage);
 

@@ -27,7 +27,7 @@ int webCommand(const Arguments& args) {
     }
     QString problem = args.error;
     if (problem.isEmpty() && (args.positional.size() != 1 || args.crlf || args.ignoreCase || args.withTypes ||
-                              args.scope || args.allForms || args.text || args.category))
+                              args.scope || args.allForms || args.text || args.category || args.value))
         problem = QStringLiteral("web takes one DIR and --store");
     if (problem.isEmpty() && args.positional.front().isEmpty())
         problem = QStringLiteral("DIR must not be empty");

@@ -18,7 +18,7 @@ int whereCommand(const Arguments& args) {
     QString problem = args.error;
     if (problem.isEmpty() && !args.positional.isEmpty())
         problem = QStringLiteral("where takes no NAME");
-    if (problem.isEmpty() && (args.category || args.crlf))
+    if (problem.isEmpty() && (args.category || args.crlf || args.value))
         problem = QStringLiteral("where takes only --store");
     if (!problem.isEmpty())
         return usageError(problem, WhereUsage);

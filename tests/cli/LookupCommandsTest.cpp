@@ -106,8 +106,44 @@ INSTANTIATE_TEST_SUITE_P(
                     {}},
         CommandCase{"SearchTheText", {"search", "MSVCRT", "--text"}, 0, "functions\tabort\n", {}},
         CommandCase{"SearchNamesOnly", {"search", "MSVCRT"}, 1, "", {}},
-        CommandCase{"SearchWithoutText", {"search"}, 2, "", "usage"}),
+        CommandCase{"SearchWithoutText", {"search"}, 2, "", "usage"},
+        // Search by value: &H10 and 16 are one value; the same 32 bits meet.
+        CommandCase{"SearchByValue",
+                    {"search", "--value", "16"},
+                    0,
+                    "constants\tWM_CLOSE\t16\nconstants\tWM_CLOSE\t16\n",
+                    {}},
+        CommandCase{
+            "SearchByHexValue", {"search", "&HF0000", "--value"}, 0, "constants\tALL_ACCESS\t983040\n", {}},
+        CommandCase{"SearchByCValue", {"search", "--value", " 0x1 "}, 0, "constants\tPOINTAPI\t1\n", {}},
+        CommandCase{"SearchByValueNoneHas", {"search", "--value", "-16"}, 1, "", {}},
+        CommandCase{"SearchByValueNotANumber", {"search", "--value", "WM_CLOSE"}, 2, "", "no number"},
+        CommandCase{"SearchByValueAndText", {"search", "--value", "16", "--text"}, 2, "", "--value"},
+        CommandCase{"ShowRefusesValue", {"show", "WM_CLOSE", "--value"}, 2, "", "belongs to search"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// The question users ask after a call fails, on the real file read in every
+// form: error 5 is ERROR_ACCESS_DENIED first; KEY_READ's expression of other
+// constants is worked out.
+TEST_F(Commands, ValueSearchOnTheRealFile) {
+    {
+        ConversionRun conversion;
+        conversion.run(TestSupport::sharedDeclarationFile(), ConversionRun::Reading::AllForms);
+        ASSERT_TRUE(conversion.Converted);
+        gJet.Disconnect();
+    }
+    const Outcome five =
+        run({QStringLiteral("search"), QStringLiteral("--value"), QStringLiteral("5")}, gMdbPath);
+    EXPECT_EQ(five.exitCode, 0);
+    EXPECT_TRUE(five.out.startsWith("constants\tERROR_ACCESS_DENIED\t5\n"))
+        << five.out.left(200).toStdString();
+    const Outcome denied =
+        run({QStringLiteral("search"), QStringLiteral("--value"), QStringLiteral("0x80070005")}, gMdbPath);
+    EXPECT_EQ(denied.out, "constants\tERROR_ACCESS_DENIED\t5\nconstants\tE_ACCESSDENIED\t-2147024891\n");
+    const Outcome keyRead =
+        run({QStringLiteral("search"), QStringLiteral("--value"), QStringLiteral("&H20019")}, gMdbPath);
+    EXPECT_TRUE(keyRead.out.contains("constants\tKEY_READ\t131097\n")) << keyRead.out.toStdString();
+}
 
 // A store that is missing or is not one gives one line and status 1, and no
 // report box text.

@@ -108,7 +108,7 @@ vorquel-cli show --c|--category --crlf
 vorquel-cli convert --|--all-forms --help --store
 vorquel-cli show --scope p|private public
 vorquel-cli show --scope=p|private public
-vorquel-cli search --|--category --help --store --text
+vorquel-cli search --|--category --help --store --text --value
 vorquel-cli --help |
 vorquel-cli convert files/d|files/decl.txt
 vorquel-cli where --store files/|files/s.mdb
