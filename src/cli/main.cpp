@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "messages/StringTable.h"
 #include "platform/Application.h"
+#include "platform/XdgFolders.h"
 
 #include <QCoreApplication>
 
@@ -70,6 +71,7 @@ int run(const QCoreApplication& app) {
 } // namespace
 
 int main(int argc, char** argv) {
+    XdgFolders::ignoreRelative();
     QCoreApplication app(argc, argv);
     Application::setTitle(LoadResString(102));
     Cli::installConsoleMessages();
