@@ -20,15 +20,23 @@ QString path(const QString& section, const QString& key) {
 // organisation's), then the same two in every system-wide configuration
 // folder. Where QSettings keeps the user's (a test may move them) is learnt
 // from one made for a name that has no files.
-QStringList filesOf(const QString& appName) {
+struct Places {
+    QString base;   // the user's folder, with a slash
+    QString suffix; // ".conf"
+    QStringList system;
+};
+
+Places places() {
     static const QString Probe = QStringLiteral(".vorquel-settings-probe");
     const QFileInfo probe(QSettings(QSettings::NativeFormat, QSettings::UserScope, Probe, Probe).fileName());
-    const QString base = QFileInfo(probe.path()).path() + QLatin1Char('/');
-    const QString suffix = QLatin1Char('.') + probe.suffix();
+    // The first location is the user's own folder, named by base.
+    return {QFileInfo(probe.path()).path() + QLatin1Char('/'), QLatin1Char('.') + probe.suffix(),
+            QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation).mid(1)};
+}
+
+QStringList filesOf(const QString& appName) {
+    const auto [base, suffix, system] = places();
     QStringList files{base + appName + QLatin1Char('/') + appName + suffix, base + appName + suffix};
-    // The first location is the user's own folder, already named above.
-    const QStringList system =
-        QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation).mid(1);
     for (const QString& folder : system)
         files << folder + QLatin1Char('/') + appName + QLatin1Char('/') + appName + suffix;
     for (const QString& folder : system)
@@ -114,6 +122,20 @@ void saveSetting(const QString& appName, const QString& section, const QString& 
     }
     if (settings->status() != QSettings::NoError)
         throw AppError(75, QStringLiteral("設定ファイルに書き込めません: %1").arg(settings->fileName()));
+}
+
+QString unfitQtFile() {
+    const auto [base, suffix, system] = places();
+    static const QString QtProject = QStringLiteral("QtProject");
+    QStringList files{base + QtProject + suffix};
+    for (const QString& folder : system)
+        files << folder + QLatin1Char('/') + QtProject + suffix;
+    files << QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                 QStringLiteral("/user-dirs.dirs");
+    for (const QString& file : files)
+        if (unfit(file))
+            return file;
+    return QString();
 }
 
 } // namespace UserSettings

@@ -21,4 +21,10 @@ QString getSetting(const QString& appName, const QString& section, const QString
 // holds something other than a regular file.
 void saveSetting(const QString& appName, const QString& section, const QString& key, const QString& value);
 
+// Qt's own file dialog reads its state (QtProject.conf, the user's and every
+// system-wide one) and the list of the user's folders (user-dirs.dirs) as it
+// is made, and would wait on a pipe there for good. The first of those files
+// that is no readable file, or an empty string when all are fit or missing.
+QString unfitQtFile();
+
 } // namespace UserSettings
