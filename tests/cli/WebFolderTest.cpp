@@ -252,9 +252,15 @@ TEST_F(WebFolder, AFullDiskIsNamedAndTheOldSiteStaysWhole) {
         GTEST_SKIP() << "a small file system of our own needs root (unshare -m and mount)";
     const QString small = path(QStringLiteral("small"));
     ASSERT_TRUE(QDir().mkpath(small));
-    // Room for one site and a little more, not for two. The mount lives only
-    // as long as this private mount namespace, so the checks are made inside it.
-    const QString script = QStringLiteral("mount -t tmpfs -o size=160k tmpfs \"$1\" || exit 77\n"
+    // Room for one site and a half, not for two: measured on a site written
+    // first, so that the page may grow. The mount lives only as long as this
+    // private mount namespace, so the checks are made inside it.
+    ASSERT_EQ(
+        run({QStringLiteral("web"), path(QStringLiteral("measure")), QStringLiteral("--store"), store("B")})
+            .exitCode,
+        0);
+    const QString script = QStringLiteral("size=$(( $(du -sk \"$5\" | cut -f1) * 3 / 2 ))k\n"
+                                          "mount -t tmpfs -o size=$size tmpfs \"$1\" || exit 77\n"
                                           "\"$2\" web \"$1/site\" --store \"$3\" >/dev/null || exit 78\n"
                                           "before=$(cd \"$1\" && find . -type f -exec md5sum {} + | sort)\n"
                                           "\"$2\" web \"$1/site\" --store \"$4\" 2>&1; echo \"status=$?\"\n"
@@ -262,8 +268,9 @@ TEST_F(WebFolder, AFullDiskIsNamedAndTheOldSiteStaysWhole) {
                                           "[ \"$before\" = \"$after\" ] && echo same\n"
                                           "echo \"left=$(ls -A \"$1\" | tr '\\n' ' ')\"\n");
     QProcess p;
-    p.start(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
-                                        script, QStringLiteral("sh"), small, Cli, store("A"), store("B")});
+    p.start(QStringLiteral("unshare"),
+            {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"),
+             small, Cli, store("A"), store("B"), path(QStringLiteral("measure"))});
     ASSERT_TRUE(p.waitForFinished(60000));
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     if (p.exitCode() == 77 || (p.exitCode() != 0 && out.isEmpty()))
