@@ -8,11 +8,13 @@
 #include "platform/AppError.h"
 #include "platform/MessagePresenter.h"
 #include "platform/ProgramEnd.h"
+#include "platform/XdgFolders.h"
 
 #include <memory>
 #include <optional>
 
 int main(int argc, char** argv) {
+    XdgFolders::ignoreRelative();
     if (const std::optional<int> status = WindowCommandLine::answer(argc, argv))
         return *status;
     if (!WindowCommandLine::displayNamed(argc, argv))

@@ -2,15 +2,26 @@
 
 #include "cli/TerminalText.h"
 #include "platform/MessagePresenter.h"
+#include "platform/SystemError.h"
 #include "store/StoreLocation.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
+
+// The first failure to write standard output, as errno had it; -1 while
+// every write went through.
+int outputFailure = -1;
+
+void noteOutputFailure() {
+    if (outputFailure < 0)
+        outputFailure = errno;
+}
 
 // One line per box: the report's line breaks become blanks, so a failure
 // reads as a single line on stderr.
@@ -116,13 +127,35 @@ void printListing(const QString& text, bool keepLeadingTab) {
 
 void printOut(const QString& text) {
     const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    errno = 0;
+    if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout) !=
+        static_cast<std::size_t>(bytes.size()))
+        noteOutputFailure();
 }
 
 void printErr(const QString& text) {
     const QByteArray bytes = (text + QLatin1Char('\n')).toUtf8();
-    std::fflush(stdout);
+    errno = 0;
+    if (std::fflush(stdout) != 0)
+        noteOutputFailure();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+}
+
+int finishOutput(int status) {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        noteOutputFailure();
+    if (outputFailure < 0)
+        return status;
+    // A reader that has gone (head, a pager that was quit) wanted no more:
+    // nothing to report, as with any other tool in a pipe.
+    if (outputFailure != EPIPE) {
+        const QByteArray bytes = QStringLiteral("vorquel-cli: cannot write the output: %1\n")
+                                     .arg(SystemError::describe(outputFailure))
+                                     .toUtf8();
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+    }
+    return status == ExitOk ? ExitFailure : status;
 }
 
 } // namespace Cli

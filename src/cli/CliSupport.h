@@ -49,4 +49,9 @@ void printOut(const QString& text);
 void printListing(const QString& text, bool keepLeadingTab);
 void printErr(const QString& text);
 
+// Flushes standard output at the end of a command and returns the exit
+// status: status itself when every write went through, else failure, with
+// the cause on stderr unless the reader had simply gone (a closed pipe).
+int finishOutput(int status);
+
 } // namespace Cli

@@ -18,6 +18,10 @@ const char* const WebUsage = "usage: vorquel-cli web DIR [--store FILE]\n"
                              "  from disk, or put the folder on any web server as it is. DIR is created\n"
                              "  when missing; an existing DIR must be empty or a page written here before,\n"
                              "  which is then written anew, so no other folder is ever overwritten.\n"
+                             "  The new page is built beside DIR and takes its place in one step: DIR\n"
+                             "  holds the old page or the new one, whole, even when the run fails or is\n"
+                             "  killed. Files of your own in DIR are kept. A symbolic link where the\n"
+                             "  page's own files go is refused; so is a second run into DIR at once.\n"
                              "  Prints the path of index.html and how many declarations it holds.\n";
 
 int webCommand(const Arguments& args) {

@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "messages/StringTable.h"
 #include "platform/Application.h"
+#include "platform/XdgFolders.h"
 
 #include <QCoreApplication>
 
@@ -36,13 +37,7 @@ const char* const Overview =
     "'vorquel-cli COMMAND --help' tells more.\n"
     "Exit status: 0 done, 1 failed (the reason is on stderr), 2 wrong usage.\n";
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    Application::setTitle(LoadResString(102));
-    Cli::installConsoleMessages();
-
+int run(const QCoreApplication& app) {
     QStringList words = app.arguments().mid(1);
     if (words.isEmpty()) {
         Cli::printErr(QString::fromLatin1(Overview).trimmed());
@@ -71,4 +66,15 @@ int main(int argc, char** argv) {
         return Cli::ExitUsage;
     }
     return it->second(Cli::parse(words));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    XdgFolders::ignoreRelative();
+    QCoreApplication app(argc, argv);
+    Application::setTitle(LoadResString(102));
+    Cli::installConsoleMessages();
+    // Output that did not reach its file is a failure, however the command went.
+    return Cli::finishOutput(run(app));
 }

@@ -69,33 +69,64 @@ void ConversionRun::run(const QString& sourcePath, Reading reading) {
     // Everything goes into a new store beside the old one, which is replaced
     // only when the new one is complete: a run that is killed, runs out of
     // room or finds nothing leaves the user the store they had.
-    std::unique_ptr<StoreBuild> build = gJet.CreateMDB();
+    // A full disk is no fault of the program: the user hears what to do, not
+    // whom to contact, and keeps the program and the store they had.
+    std::unique_ptr<StoreBuild> build;
+    bool fullDisk = false;
+    const auto unlessDiskFull = [&](auto&& step) {
+        try {
+            step();
+        } catch (const AppError& e) {
+            if (!StoreBuild::isDiskFull(e))
+                throw;
+            fullDisk = true;
+        }
+    };
+    const auto reportDiskFull = [&] {
+        for (auto& rs : TableRecordsets)
+            rs.reset();
+        build.reset();
+        diskFull = true;
+        MousePointer::set(MousePointer::Default);
+        gMsg.Error(diskFullMessage());
+    };
+    unlessDiskFull([&] { build = gJet.CreateMDB(); });
+    if (fullDisk) {
+        reportDiskFull();
+        return;
+    }
     Database& db = build->database();
     trapped(QStringLiteral("frmConvert.Convert"), [&] {
-        build->fill([&] {
-            for (std::size_t i = 0; i < TableRecordsets.size(); ++i) {
-                IdCounters[i] = 0;
-                TableRecordsets[i] = std::make_unique<TableRecordset>(db, TableNames[i]);
-                const TableRecordset& rs = *TableRecordsets[i];
-                FieldPositions& f = m_fields[i];
-                f.id = rs.FieldIndex(QStringLiteral("ID"));
-                if (static_cast<LineClass>(i) == TypeMember) {
-                    f.idParent = rs.FieldIndex(QStringLiteral("IDParent"));
-                } else {
-                    f.idKid = rs.FieldIndex(QStringLiteral("IDKid"));
-                    f.prefix = rs.FieldIndex(QStringLiteral("Prefix"));
-                    f.name = rs.FieldIndex(QStringLiteral("Name"));
+        unlessDiskFull([&] {
+            build->fill([&] {
+                for (std::size_t i = 0; i < TableRecordsets.size(); ++i) {
+                    IdCounters[i] = 0;
+                    TableRecordsets[i] = std::make_unique<TableRecordset>(db, TableNames[i]);
+                    const TableRecordset& rs = *TableRecordsets[i];
+                    FieldPositions& f = m_fields[i];
+                    f.id = rs.FieldIndex(QStringLiteral("ID"));
+                    if (static_cast<LineClass>(i) == TypeMember) {
+                        f.idParent = rs.FieldIndex(QStringLiteral("IDParent"));
+                    } else {
+                        f.idKid = rs.FieldIndex(QStringLiteral("IDKid"));
+                        f.prefix = rs.FieldIndex(QStringLiteral("Prefix"));
+                        f.name = rs.FieldIndex(QStringLiteral("Name"));
+                    }
+                    f.define = rs.FieldIndex(QStringLiteral("Define"));
                 }
-                f.define = rs.FieldIndex(QStringLiteral("Define"));
-            }
-            m_stopAfter = StopPoint::recordLimit();
-            StopPoint::reach("before-first-record");
-            if (reading == Reading::AllForms)
-                readAllForms(*reader);
-            else
-                ReadSource(*reader);
+                m_stopAfter = StopPoint::recordLimit();
+                StopPoint::reach("before-first-record");
+                if (reading == Reading::AllForms)
+                    readAllForms(*reader);
+                else
+                    ReadSource(*reader);
+            });
         });
     });
+    if (fullDisk) {
+        reportDiskFull();
+        return;
+    }
     // The statements go before the commit closes the connection under them.
     for (auto& rs : TableRecordsets)
         rs.reset();
@@ -109,7 +140,11 @@ void ConversionRun::run(const QString& sourcePath, Reading reading) {
         gMsg.Information(nothingFoundMessage());
         return;
     }
-    trapped(QStringLiteral("CJet.CreateMDB"), [&] { build->commit(); });
+    trapped(QStringLiteral("CJet.CreateMDB"), [&] { unlessDiskFull([&] { build->commit(); }); });
+    if (fullDisk) {
+        reportDiskFull();
+        return;
+    }
     generation = build->generation();
     // Callers expect the new store held open, as after filling it in place.
     gJet.Connect();
@@ -150,6 +185,13 @@ QString ConversionRun::skippedMessage() const {
         paragraphs << text;
     }
     return paragraphs.join(QStringLiteral("\r\n\r\n"));
+}
+
+QString ConversionRun::diskFullMessage() const {
+    return QStringLiteral(
+               "ﾃﾞｨｽｸがいっぱいで、新しい保存ﾃﾞｰﾀを書き込めませんでしたぁ。ﾃﾞｨｽｸに空きを作ってから、"
+               "もう一度変換してくださいね。保存ﾃﾞｰﾀはそのままです。\r\n\r\n%1")
+        .arg(gMdbPath);
 }
 
 QString ConversionRun::nothingFoundMessage() const {

@@ -69,6 +69,9 @@ public:
     QString openFailure;
     // True when the file was read but gave no record: the store was kept.
     bool nothingFound = false;
+    // True when the disk had no room for the new store: the store was kept,
+    // and the user was told so (diskFullMessage).
+    bool diskFull = false;
     // The generation stamp of the store this run built, 0 until it has.
     std::uint32_t generation = 0;
 
@@ -78,6 +81,9 @@ public:
     // many and how to turn it on: allFormsSwitch, or the window's menu item.
     QString nothingFoundMessage() const;
     QString allFormsSwitch;
+
+    // The text of the box for a disk without room for the new store.
+    QString diskFullMessage() const;
 
     // The text of the information box about skipped lines.
     QString skippedMessage() const;

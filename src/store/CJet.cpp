@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 namespace {
 
 // The engine's numbers for these two misuses.
@@ -126,10 +128,22 @@ void CJet::Hold::setBetweenSteps(std::function<void()> hook) {
 }
 
 std::unique_ptr<StoreBuild> CJet::CreateMDB() {
-    return trapped(QStringLiteral("CJet.CreateMDB"), [this] {
+    std::optional<AppError> diskFull;
+    std::unique_ptr<StoreBuild> build = trapped(QStringLiteral("CJet.CreateMDB"), [&] {
         // A connection to the file being replaced would go on reading the old one.
         m_db.reset();
         StoreLocation::prepareFolderFor(gMdbPath);
-        return std::make_unique<StoreBuild>(gMdbPath);
+        try {
+            return std::make_unique<StoreBuild>(gMdbPath);
+        } catch (const AppError& e) {
+            // The caller tells the user; no fault of ours to report.
+            if (!StoreBuild::isDiskFull(e))
+                throw;
+            diskFull = e;
+            return std::unique_ptr<StoreBuild>();
+        }
     });
+    if (diskFull)
+        throw *diskFull;
+    return build;
 }

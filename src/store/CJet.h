@@ -26,7 +26,9 @@ public:
     void Disconnect();
     // Starts a new store with the four tables under a temporary name beside
     // the old one, which stays as it is until the build's commit renames the
-    // new one over it. Leaves no connection held.
+    // new one over it. Leaves no connection held. A full disk comes back as
+    // AppError (StoreBuild::isDiskFull); any other failure is reported and
+    // ends the program.
     [[nodiscard]] std::unique_ptr<StoreBuild> CreateMDB();
 
     bool isConnected() const { return m_db != nullptr; }

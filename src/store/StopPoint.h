@@ -2,10 +2,12 @@
 
 #include <cstdint>
 
-// Lets the tests end a conversion at a point they name, abruptly, as a kill
-// or a power cut would: the environment variable VORQUEL_STOP_AT holds
-// "before-first-record", "before-rename" or "record:N" (just after the Nth
-// record). Without it nothing happens; the store code stays the same.
+// Lets the tests end a conversion or the writing of a web page at a point
+// they name, abruptly, as a kill or a power cut would: the environment
+// variable VORQUEL_STOP_AT holds "before-first-record", "before-rename" or
+// "record:N" (just after the Nth record) for a conversion,
+// "site-after-first-data-file" or "site-before-swap" for a web page. Without
+// it nothing happens; the code stays the same.
 namespace StopPoint {
 
 // Ends the process at once when name is the point asked for.

@@ -1,10 +1,15 @@
 #include "store/StoreBuild.h"
 
+#include "platform/SystemError.h"
 #include "store/Schema.h"
 #include "store/StopPoint.h"
 #include "store/StoreStamp.h"
 
 #include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -85,6 +90,10 @@ void StoreBuild::discard() {
         m_file->remove();
 }
 
+bool StoreBuild::isDiskFull(const AppError& error) {
+    return error.number == SystemError::DiskFull || (error.number & 0xff) == SQLITE_FULL;
+}
+
 void StoreBuild::abandon(const AppError& error) {
     const QString temporary = m_file ? m_file->path() : QString();
     discard();
@@ -92,6 +101,12 @@ void StoreBuild::abandon(const AppError& error) {
     QString description = error.description;
     if (!temporary.isEmpty())
         description.replace(temporary, m_storePath);
+    // However it came (SQLite's "database or disk is full", a refused flush),
+    // a full disk is one cause with one number, which the front ends tell
+    // the user as theirs to mend rather than as a fault of the program.
+    if (isDiskFull(error))
+        throw AppError(SystemError::DiskFull,
+                       QStringLiteral("%1: %2").arg(SystemError::describe(ENOSPC), m_storePath));
     if (!description.contains(m_storePath))
         description += QStringLiteral(": ") + m_storePath;
     throw AppError(error.number, description);

@@ -46,6 +46,10 @@ public:
     // Drops the new store; the old one stays as it was.
     void discard();
 
+    // Whether the error says the disk is full. Every error out of fill() and
+    // commit() that does comes with the number SystemError::DiskFull.
+    static bool isDiskFull(const AppError& error);
+
     // The file that is replaced: the store path with every symbolic link
     // followed, so a link stays a link and its target gets the new store.
     static QString resolve(const QString& storePath);

@@ -1,6 +1,7 @@
 #include "store/StoreTemporary.h"
 
 #include "platform/AppError.h"
+#include "platform/SystemError.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,6 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -24,7 +24,6 @@
 namespace {
 
 // The old run time's numbers: the user knows them from file errors.
-constexpr int PermissionDenied = 70;
 constexpr int PathFileAccessError = 75;
 constexpr int HexDigits = 8;
 const QString Suffix = QStringLiteral(".tmp");
@@ -39,7 +38,7 @@ QString prefixFor(const QString& storeName) {
 
 #ifdef Q_OS_UNIX
 QString systemMessage(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return SystemError::describe(error);
 }
 
 int openLocked(const QString& path) {
@@ -98,8 +97,8 @@ StoreTemporary::StoreTemporary(const QString& target) : m_target(target) {
         const int error = errno;
         if (error == EEXIST || error == EAGAIN)
             continue;
-        fail(error == EACCES || error == EPERM || error == EROFS ? PermissionDenied : PathFileAccessError,
-             QStringLiteral("保存データを作れません"), target, systemMessage(error));
+        fail(SystemError::number(error), QStringLiteral("保存データを作れません"), target,
+             systemMessage(error));
 #else
         QFile file(m_path);
         if (file.open(QIODevice::ReadWrite | QIODevice::NewOnly)) {
@@ -152,9 +151,11 @@ void StoreTemporary::takeOwnershipFrom(const QString& target) {
 
 void StoreTemporary::flush() {
 #ifdef Q_OS_UNIX
-    if (::fsync(m_handle) != 0)
-        fail(PathFileAccessError, QStringLiteral("保存データを書き込めません"), m_target,
-             systemMessage(errno));
+    if (::fsync(m_handle) != 0) {
+        const int error = errno;
+        fail(SystemError::number(error), QStringLiteral("保存データを書き込めません"), m_target,
+             systemMessage(error));
+    }
 #else
     _commit(m_handle);
 #endif

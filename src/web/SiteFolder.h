@@ -13,9 +13,12 @@ enum class State { Missing, Empty, Ours, Foreign, NotAFolder };
 
 State examine(const QString& folder);
 
-// Writes the page's own files and the data of every category, creating the
-// folder when needed; each file goes in whole or not at all. Throws
-// AppError when a file cannot be written.
+// Writes the page's own files and the data of every category into a new
+// folder beside this one and swaps it in whole (SiteBuild), carrying over
+// what else the user keeps in the folder. Throws AppError, leaving the folder
+// as it was, when another run holds the folder, when a symbolic link stands
+// where the page's own file or folder goes, or when a file cannot be written
+// (its path in the folder and the cause in words).
 void write(const QString& folder, const SiteData::Categories& categories);
 
 // The page to open.

@@ -2,7 +2,10 @@
 
 #include "look/FocusReturn.h"
 #include "platform/AppError.h"
+#include "platform/Application.h"
 #include "platform/Blanks.h"
+#include "platform/MessagePresenter.h"
+#include "platform/UserSettings.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -91,6 +94,18 @@ void CComDlg::ShowOpen() {
         throw AppError(ObjectNotSet,
                        QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
 
+    if (const QString unfit = UserSettings::unfitQtFile(); !unfit.isEmpty()) {
+        // Made with a pipe there, the dialog would never open; the user can
+        // mend the place once told, and still type the path by hand.
+        Messages::presenter().show({48, Application::title(),
+                                    QStringLiteral("設定ファイルの場所に通常のファイルでないものがあるので、"
+                                                   "ファイルを選ぶダイアログを開けません: %1")
+                                        .arg(unfit)});
+        m_errNumber = 0;
+        m_cancelButton = true;
+        m_fileName.clear();
+        return;
+    }
     QFileDialog dialog(m_client, upToNul(m_dialogTitle), upToNul(m_initDir));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode((m_flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

@@ -213,6 +213,43 @@ TEST_F(Commands, ALockedStoreIsWaitedForAndThenSaidToBeLocked) {
     EXPECT_EQ(p.readAllStandardOutput(), QByteArray("abort\nAddAtom\nArc\n"));
 }
 
+// Output that never reached its file is a failure with its cause on stderr;
+// a reader that has gone away (a closed pipe) is no failure worth a word.
+TEST_F(Commands, OutputThatCannotBeWrittenFailsAndAClosedPipeEndsQuietly) {
+    buildStore();
+    const QList<QStringList> commands = {
+        {"list", "0", "A"}, {"show", "abort"}, {"search", "point"}, {"where"}};
+    for (const QStringList& arguments : commands) {
+        QProcess full;
+        full.setStandardOutputFile(QStringLiteral("/dev/full"));
+        full.start(QStringLiteral(VORQUEL_BIN_DIR "/vorquel-cli"),
+                   arguments + QStringList{QStringLiteral("--store"), gMdbPath});
+        ASSERT_TRUE(full.waitForFinished(60000));
+        EXPECT_EQ(full.exitStatus(), QProcess::NormalExit) << arguments.front().toStdString();
+        EXPECT_EQ(full.exitCode(), 1) << arguments.front().toStdString();
+        const QString err = QString::fromUtf8(full.readAllStandardError());
+        EXPECT_TRUE(err.contains(QStringLiteral("ディスクがいっぱいです"))) << err.toStdString();
+        EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
+
+        // The reader is gone before a byte is written; with SIGPIPE ignored, as
+        // some shells and services start their children, the write fails
+        // with EPIPE instead of ending the process.
+        const QString err2 = folder() + QStringLiteral("/pipe.err");
+        QProcess pipe;
+        pipe.start(
+            QStringLiteral("sh"),
+            QStringList{
+                QStringLiteral("-c"),
+                QStringLiteral("trap '' PIPE; { sleep 0.3; \"$0\" \"$@\" 2>\"%1\"; } | true").arg(err2),
+                QStringLiteral(VORQUEL_BIN_DIR "/vorquel-cli")} +
+                arguments + QStringList{QStringLiteral("--store"), gMdbPath});
+        ASSERT_TRUE(pipe.waitForFinished(60000));
+        QFile errFile(err2);
+        ASSERT_TRUE(errFile.open(QIODevice::ReadOnly));
+        EXPECT_EQ(errFile.readAll(), QByteArray()) << arguments.front().toStdString();
+    }
+}
+
 TEST(TerminalText, ControlsAreShownEscapedExceptOurLineEndsAndAMembersTab) {
     const struct {
         QString text;

@@ -150,6 +150,10 @@ TEST(StoreSafety, AFullFileSystemLeavesTheOldStoreAsItWas) {
     EXPECT_TRUE(out.contains(small + QStringLiteral("/s.mdb")))
         << "the report names the store: " << out.toStdString();
     EXPECT_FALSE(out.contains(QStringLiteral(".tmp"))) << out.toStdString();
+    // The user's to mend, in words that say so; no report for the developers.
+    EXPECT_TRUE(out.contains(QStringLiteral("ﾃﾞｨｽｸがいっぱいで"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("ｼｽﾃﾑｴﾗｰ"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("[Details]"))) << out.toStdString();
 }
 
 TEST(StoreSafety, TwoConversionsIntoOneStoreBothFinishAndSayWhatHappened) {

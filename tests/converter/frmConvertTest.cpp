@@ -293,6 +293,48 @@ TEST_F(ConverterDialog, ASourceWithoutDeclarationsKeepsTheStoreAndTheDialogOpen)
     EXPECT_EQ(storeBytes(), StoreBefore);
 }
 
+// Before, a full disk ended the program with a report for the developers.
+// It is the user's to mend: the box says so, the store stays, and the
+// dialog stays open for another go.
+TEST_F(ConverterDialog, AFullDiskIsSaidToBeTheUsersToMendAndKeepsTheStoreAndTheDialog) {
+    QString small;
+    switch (TestSupport::rerunInSmallFileSystem("256k", &small)) {
+    case TestSupport::SmallFileSystem::Done:
+        return;
+    case TestSupport::SmallFileSystem::Impossible:
+        GTEST_SKIP() << "no small file system of our own here: " << small.toStdString();
+    case TestSupport::SmallFileSystem::Inside:
+        break;
+    }
+    QByteArray text;
+    for (int i = 0; i < 20000; ++i)
+        text += "Public Const BIG" + QByteArray::number(i) + " = " + QByteArray::number(i) + "\r\n";
+    const QString source = writeFile(QStringLiteral("big.txt"), text);
+    gMdbPath = small + QStringLiteral("/Vorquel.mdb");
+    {
+        QFile store(gMdbPath);
+        ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+        store.write(StoreBefore);
+    }
+    const bool converted = convertWith([&](frmConvert* form) {
+        textBox(form)->setText(source);
+        QTest::mouseClick(button(form, 1), Qt::LeftButton);
+        ASSERT_EQ(boxes().boxes.size(), 1u);
+        const QString said = boxes().boxes.front().text;
+        EXPECT_TRUE(said.contains(QStringLiteral("ﾃﾞｨｽｸがいっぱいで"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(gMdbPath)) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("ｼｽﾃﾑｴﾗｰ"))) << said.toStdString();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(form->Converted());
+        EXPECT_EQ(QApplication::focusWidget(), textBox(form));
+        button(form, 2)->click();
+    });
+    EXPECT_FALSE(converted);
+    EXPECT_EQ(storeBytes(), StoreBefore);
+    EXPECT_EQ(QDir(small).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Vorquel.mdb")});
+}
+
 TEST_F(ConverterDialog, DevicesAndPipesAreRefusedAsTheCommandLineRefusesThem) {
     putStore();
     const QString fifo = folder() + QStringLiteral("/pipe.txt");

@@ -175,6 +175,47 @@ rmdir "$lock"
 [ "$(grep -c '^vorquel: ' "$work/alone.err")" -eq 1 ] || fail "stderr of a start without the lock: $(cat "$work/alone.err")"
 echo "a start with an unusable lock ran and said so once"
 
+# The settings files of the whole system are read only when they are files:
+# a pipe in their place held the start for good before.
+mkdir -p "$work/sys/Vorquel" "$work/sys2/Vorquel"
+mkfifo "$work/sys/Vorquel/Vorquel.conf" "$work/sys/Vorquel.conf" "$work/sys2/Vorquel/Vorquel.conf"
+XDG_CONFIG_DIRS="$work/sys:$work/sys2" "$work/bin/vorquel" &
+piped=$!
+main_window "$piped" >/dev/null || {
+    kill "$piped"
+    fail "a pipe as the system's settings file holds the start"
+}
+kill "$piped"
+wait "$piped" 2>/dev/null
+echo "a pipe as the system's settings file was passed over"
+
+# Relative XDG folders are ignored, as the XDG rule says: the settings come
+# from the default folder in HOME (no tips dialog there), and with neither a
+# runtime folder nor a cache folder of its own, a second start still finds
+# the first. Before, the settings were looked for under the current folder,
+# and the one-window lock was off.
+mkdir -p "$work/home/.config/Vorquel" "$work/started-here"
+printf '[Advice]\nDisplay=False\n' >"$work/home/.config/Vorquel/Vorquel.conf"
+cd "$work/started-here" || exit 1
+XDG_CONFIG_HOME=config XDG_CACHE_HOME=cache XDG_RUNTIME_DIR= "$work/bin/vorquel" 2>/dev/null &
+first=$!
+main_window "$first" >/dev/null || {
+    kill "$first"
+    fail "with relative XDG folders the program does not settle on its main window alone"
+}
+XDG_CONFIG_HOME=config XDG_CACHE_HOME=cache XDG_RUNTIME_DIR= "$work/bin/vorquel" 2>/dev/null &
+second=$!
+wait_for_end "$second" || {
+    kill "$first" "$second"
+    fail "with relative XDG folders a second start does not hand over"
+}
+kill -0 "$first" 2>/dev/null || fail "with relative XDG folders the first start ended"
+kill "$first" "$second" 2>/dev/null
+wait "$first" 2>/dev/null
+[ -z "$(ls -A "$work/started-here")" ] || fail "a relative XDG folder was used: $(ls -A "$work/started-here")"
+cd / || exit 1
+echo "relative XDG folders were ignored"
+
 keeper=${3:-}
 if [ -z "$keeper" ]; then
     echo "the clipboard part needs the clipboard keeper, which was not built"

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -167,6 +168,54 @@ TEST_F(Settings, APlaceThatIsNoReadableFileIsNoSetting) {
         else
             QFile::remove(c.path);
     }
+}
+
+// Before, a pipe in a system-wide folder held the window at start: every
+// settings object opens the system files too. They are read only when they
+// are files, after the user's own, and never written.
+TEST_F(Settings, ASystemFileThatIsNoReadableFileIsPassedOver) {
+    QTemporaryDir system;
+    ASSERT_TRUE(system.isValid());
+    const QString first = system.filePath(QStringLiteral("first")),
+                  second = system.filePath(QStringLiteral("second"));
+    ASSERT_TRUE(QDir().mkpath(first + QLatin1Char('/') + App));
+    ASSERT_TRUE(QDir().mkpath(second + QLatin1Char('/') + App));
+    const std::optional<QByteArray> savedDirs = qEnvironmentVariableIsSet("XDG_CONFIG_DIRS")
+                                                    ? std::optional(qgetenv("XDG_CONFIG_DIRS"))
+                                                    : std::nullopt;
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(first + QLatin1Char(':') + second));
+    const QString pipe = first + QLatin1Char('/') + App + QLatin1Char('/') + App + QStringLiteral(".conf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(first + QLatin1Char('/') + App + QStringLiteral(".conf")).constData(),
+                 0600),
+        0);
+    {
+        QFile wide(second + QLatin1Char('/') + App + QLatin1Char('/') + App + QStringLiteral(".conf"));
+        ASSERT_TRUE(wide.open(QIODevice::WriteOnly));
+        wide.write("[Advice]\nDisplay=FromTheSystem\n");
+    }
+    const auto within = [&](const std::function<QString()>& step) {
+        auto result = std::async(std::launch::async, step);
+        if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ADD_FAILURE() << "waits on the pipe";
+            // Let the reader go: a writer that comes and goes ends its wait.
+            for (const QString& p : {pipe, first + QLatin1Char('/') + App + QStringLiteral(".conf")}) {
+                const int fd = ::open(QFile::encodeName(p).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        }
+        return result.get();
+    };
+    EXPECT_EQ(within(stored), QStringLiteral("FromTheSystem"));
+    EXPECT_EQ(within([] {
+                  UserSettings::saveSetting(App, "Advice", "Display", "False");
+                  return stored();
+              }),
+              QStringLiteral("False"));
+    EXPECT_EQ(fileBytes(), QByteArray("[Advice]\nDisplay=False\n"));
+    savedDirs ? qputenv("XDG_CONFIG_DIRS", *savedDirs) : qunsetenv("XDG_CONFIG_DIRS");
 }
 
 } // namespace

@@ -97,4 +97,40 @@ bool reranAsUnprivileged() {
     return true;
 }
 
+SmallFileSystem rerunInSmallFileSystem(const char* size, QString* folder) {
+    static const char* const Variable = "VORQUEL_TEST_SMALL_FS";
+    if (qEnvironmentVariableIsSet(Variable)) {
+        *folder = qEnvironmentVariable(Variable);
+        return SmallFileSystem::Inside;
+    }
+    if (::geteuid() != 0)
+        return SmallFileSystem::Impossible;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString name =
+        QString::fromUtf8(test->test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(test->name());
+    QTemporaryDir mountPoint;
+    EXPECT_TRUE(mountPoint.isValid());
+    // The mount lives only as long as the private mount namespace of the child.
+    const QString script = QStringLiteral("mount -t tmpfs -o size=\"$1\" tmpfs \"$2\" || exit 77\n"
+                                          "VORQUEL_TEST_SMALL_FS=\"$2\" exec \"$3\" --gtest_filter=\"$4\"\n");
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral("unshare"),
+                {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"), script,
+                 QStringLiteral("sh"), QString::fromLatin1(size), mountPoint.path(),
+                 QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(), name});
+    const bool finished = child.waitForFinished(120000);
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    if (finished && child.exitStatus() == QProcess::NormalExit &&
+        (child.exitCode() == 77 || (child.exitCode() != 0 && !output.contains(QStringLiteral("[ RUN"))))) {
+        *folder = output;
+        return SmallFileSystem::Impossible;
+    }
+    EXPECT_TRUE(finished) << "the run in a small file system did not end";
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    return SmallFileSystem::Done;
+}
+
 } // namespace TestSupport

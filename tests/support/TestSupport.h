@@ -52,4 +52,14 @@ QString sharedDeclarationFile();
 // on. It never skips: where the child cannot be started the test fails.
 bool reranAsUnprivileged();
 
+// A full disk needs a file system of our own. Run as root, this runs the
+// current test again in a child process with a private mount namespace where
+// a tmpfs of the given size (as mount takes it: "256k") is mounted, reports
+// the child's failures as the test's and returns Done: the caller returns at
+// once. In that child it gives the mount point in folder and returns Inside.
+// Where no such mount can be made (not root, or mounting refused) it returns
+// Impossible, with the reason in folder: the caller skips.
+enum class SmallFileSystem { Inside, Done, Impossible };
+SmallFileSystem rerunInSmallFileSystem(const char* size, QString* folder);
+
 } // namespace TestSupport

@@ -2,6 +2,7 @@
 
 #include "support/ModalDriver.h"
 #include "platform/AppError.h"
+#include "support/TestSupport.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -12,6 +13,15 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -112,6 +122,52 @@ TEST_F(OpenDialog, DefaultsAreAllFilesInTheCurrentFolderWithNoExtension) {
         d->reject();
     });
     dlg.ShowOpen();
+}
+
+// Qt's file dialog reads its own settings as it is made. Before, a pipe in
+// their place held the program for good; now the box names it and the
+// dialog ends as a cancel, so the user can still type the path.
+TEST_F(OpenDialog, APipeWhereQtKeepsItsSettingsIsNamedNotWaitedOn) {
+    QTemporaryDir system;
+    ASSERT_TRUE(system.isValid());
+    const QString pipe = system.filePath(QStringLiteral("QtProject.conf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const std::optional<QByteArray> savedDirs = qEnvironmentVariableIsSet("XDG_CONFIG_DIRS")
+                                                    ? std::optional(qgetenv("XDG_CONFIG_DIRS"))
+                                                    : std::nullopt;
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(system.path()));
+    auto recording = std::make_unique<TestSupport::RecordingPresenter>();
+    TestSupport::RecordingPresenter* boxes = recording.get();
+    Messages::setPresenter(std::move(recording));
+
+    // A writer that comes and goes lets a reader held on the pipe go on.
+    std::atomic<bool> done{false}, held{false};
+    std::thread rescuer([&] {
+        for (int i = 0; i < 100 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Qt reads it more than once; each read is let go, until the dialog
+        // (which the watchdog then closes) is through.
+        for (; !done; std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
+            held = true;
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    CComDlg dlg;
+    dlg.Client(&m_owner);
+    dlg.FileName(QStringLiteral("written before"));
+    dlg.ShowOpen();
+    done = true;
+    rescuer.join();
+
+    EXPECT_FALSE(held) << "the dialog waited on the pipe";
+    ASSERT_EQ(boxes->boxes.size(), 1u);
+    EXPECT_TRUE(boxes->boxes.front().text.contains(pipe)) << boxes->boxes.front().text.toStdString();
+    EXPECT_TRUE(dlg.CancelButton());
+    EXPECT_EQ(dlg.FileName(), QString());
+    Messages::setPresenter(nullptr);
+    savedDirs ? qputenv("XDG_CONFIG_DIRS", *savedDirs) : qunsetenv("XDG_CONFIG_DIRS");
 }
 
 TEST_F(OpenDialog, CancelClearsTheFileNameAndLeavesTheSettings) {
