@@ -51,7 +51,9 @@ public:
         for (const std::int32_t id : *found) {
             auto [it, fresh] = m_read.try_emplace(id);
             if (fresh)
-                it->second = Lookup::definitionText(m_tables, ClipKey::make(id, m_category));
+                it->second = m_category == Lookup::Types
+                                 ? Lookup::definitionText(m_tables, ClipKey::make(id, m_category), members())
+                                 : Lookup::definitionText(m_tables, ClipKey::make(id, m_category));
             text += it->second;
             if (!m_every)
                 break;
@@ -60,9 +62,18 @@ public:
     }
 
 private:
+    // Read on the first type asked for: a chain of types then costs one
+    // pass over the members, not one per type.
+    const Lookup::TypeMembers& members() {
+        if (!m_members)
+            m_members = Lookup::allTypeMembers();
+        return *m_members;
+    }
+
     const Lookup::TableNameList& m_tables;
     int m_category;
     bool m_every;
+    std::optional<Lookup::TypeMembers> m_members;
     QHash<QString, std::vector<std::int32_t>> m_ids;
     std::map<std::int32_t, QString> m_read;
 };

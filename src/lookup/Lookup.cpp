@@ -80,7 +80,9 @@ std::vector<ListEntry> ListNames(const QString& table, std::int16_t code) {
     return names;
 }
 
-QString definitionText(const TableNameList& tables, std::int32_t clipKey) {
+namespace {
+
+QString definitionText(const TableNameList& tables, std::int32_t clipKey, const TypeMembers* members) {
     const std::int32_t id = ClipKey::id(clipKey);
     const int category = ClipKey::category(clipKey);
     QString text;
@@ -91,11 +93,43 @@ QString definitionText(const TableNameList& tables, std::int32_t clipKey) {
         text += declaration + CrLf;
     if (category == Types) {
         // The store keeps neither the members' tabs nor the closing line.
-        const QString members = readDefines(membersStatement(id), QStringLiteral("\t"), CrLf);
-        if (!members.isEmpty())
-            text += members + QStringLiteral("End Type") + CrLf;
+        const QString own =
+            members ? members->value(id) : readDefines(membersStatement(id), QStringLiteral("\t"), CrLf);
+        if (!own.isEmpty())
+            text += own + QStringLiteral("End Type") + CrLf;
     }
     return text;
+}
+
+} // namespace
+
+QString definitionText(const TableNameList& tables, std::int32_t clipKey) {
+    return definitionText(tables, clipKey, nullptr);
+}
+
+QString definitionText(const TableNameList& tables, std::int32_t clipKey, const TypeMembers& members) {
+    return definitionText(tables, clipKey, &members);
+}
+
+TypeMembers allTypeMembers() {
+    TypeMembers members;
+    std::unique_ptr<Recordset> rs = gJet.GetRecordset(
+        QStringLiteral("SELECT IDParent, Define FROM TypeItem ORDER BY ID"), CJet::dbOpenSnapshot);
+    while (!rs->Eof()) {
+        // A member whose parent is no number of a type belongs to none.
+        bool ok = false;
+        const qlonglong parent = rs->Fields(0).toLongLong(&ok);
+        if (ok && parent >= std::numeric_limits<std::int32_t>::min() &&
+            parent <= std::numeric_limits<std::int32_t>::max()) {
+            QString& text = members[static_cast<std::int32_t>(parent)];
+            text += QLatin1Char('\t');
+            text += rs->Fields(1).toString();
+            text += CrLf;
+        }
+        rs->MoveNext();
+    }
+    rs->Close();
+    return members;
 }
 
 std::vector<ListEntry> findDeclarations(const TableNameList& tables, int category, const QString& name,

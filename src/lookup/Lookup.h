@@ -2,6 +2,7 @@
 
 #include "lookup/ListEntry.h"
 
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -44,6 +45,15 @@ std::vector<ListEntry> ListNames(const QString& table, std::int16_t code);
 // "End Type" CR LF when it has members. Empty when the declaration is gone.
 // Needs the connection held (gJet.Connect) and leaves it held.
 QString definitionText(const TableNameList& tables, std::int32_t clipKey);
+
+// The members of every type as definitionText writes them (tab, text, CR LF
+// each), by the type's ID, read in one pass: a copy that brings many types
+// asks the store once for their members instead of once per type. Needs the
+// connection held.
+using TypeMembers = QHash<std::int32_t, QString>;
+TypeMembers allTypeMembers();
+// definitionText with a type's members taken from members.
+QString definitionText(const TableNameList& tables, std::int32_t clipKey, const TypeMembers& members);
 
 // Every declaration of the category whose Name is exactly name (or, with
 // ignoreCase, equal by the find window's rule: without regard to case and

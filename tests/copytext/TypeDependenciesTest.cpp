@@ -167,6 +167,34 @@ TEST(WithConstants, ALineOfSeveralConstantsIsWrittenOnce) {
               line + "Const W = Z * 2\r\n");
 }
 
+// Chains as long as a hand-made store may hold, far deeper than a walk that
+// recurses once per link can go: each link still comes once, right after
+// the link it uses, the pick last.
+TEST(WithConstants, ChainsDeeperThanTheStackComeInsideOut) {
+    constexpr int Links = 40000;
+    Types t;
+    std::map<QString, QString> texts;
+    QString constantsExpected;
+    QString typesExpected;
+    for (int i = 0; i < Links; ++i) {
+        const QString name = QStringLiteral("C%1").arg(i);
+        const QString text = i == 0 ? QStringLiteral("Const C0 = 1\r\n")
+                                    : QStringLiteral("Const %1 = C%2 + 1\r\n").arg(name).arg(i - 1);
+        texts[name] = text;
+        constantsExpected += text;
+        t.type(QStringLiteral("T%1").arg(i),
+               {i == 0 ? QStringLiteral("Long") : QStringLiteral("T%1").arg(i - 1)});
+        typesExpected += t.text(QStringLiteral("T%1").arg(i));
+    }
+    const QString last = QStringLiteral("C%1").arg(Links - 1);
+    EXPECT_TRUE(TypeDependencies::compose({constant(last, texts[last])}, t.source(), constants(texts)) ==
+                constantsExpected);
+    EXPECT_TRUE(
+        TypeDependencies::compose(
+            {function(QStringLiteral("Declare Sub G Lib \"k\" (p As T%1)").arg(Links - 1))}, t.source()) ==
+        typesExpected + QStringLiteral("Declare Sub G Lib \"k\" (p As T%1)\r\n").arg(Links - 1));
+}
+
 TEST(ClipLabelsTest, TheSameNameFromTwoCategoriesShowsItsCategory) {
     const std::vector<ListEntry> clips = {{"POINTAPI", ClipKey::make(1, 2)},
                                           {"AddAtom", ClipKey::make(1, 0)},
