@@ -16,6 +16,9 @@ Categories read(const Lookup::TableNameList& tables) {
     const NameMatcher matcher = StoreNames::load(tables);
     Categories categories;
     gJet.Connect();
+    // Read in one pass: one query per type would read every member of the
+    // store once for each type.
+    const Lookup::TypeMembers members = Lookup::allTypeMembers();
     for (int category = Lookup::Functions; category <= Lookup::Types; ++category) {
         std::vector<Declaration>& list = categories[static_cast<std::size_t>(category)];
         const std::vector<NameMatcher::Entry>& entries = matcher.entries(category);
@@ -26,7 +29,9 @@ Categories read(const Lookup::TableNameList& tables) {
             d.name = entry.name;
             d.foldedName = matcher.foldedName(entry);
             d.foldedText = matcher.foldedText(entry);
-            d.text = Lookup::definitionText(tables, ClipKey::make(entry.id, category));
+            const std::int32_t key = ClipKey::make(entry.id, category);
+            d.text = category == Lookup::Types ? Lookup::definitionText(tables, key, members)
+                                               : Lookup::definitionText(tables, key);
             list.push_back(std::move(d));
         }
     }

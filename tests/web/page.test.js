@@ -379,6 +379,32 @@ describe("the page built from a hostile store", () => {
     });
 });
 
+describe("the page built from a store of long chains", () => {
+    it("previews a chain far deeper than the script stack as vorquel-cli shows it", async () => {
+        // Each constant uses the one before it, each type the one before
+        // it: the copy of the last brings the whole chain, first link first.
+        const links = 30000;
+        const parts = ["Public Const C0 = 1\r\nType T0\r\n\tx As Long\r\nEnd Type\r\n"];
+        for (let i = 1; i < links; i++)
+            parts.push(`Public Const C${i} = C${i - 1} + 1\r\nType T${i}\r\n\tx As T${i - 1}\r\nEnd Type\r\n`);
+        const source = path.join(t.temporaryFolder(), "chains.txt");
+        fs.writeFileSync(source, parts.join(""));
+        const built = t.buildSite(source);
+        const page = await open(built.site);
+        await chooseOptions(page, "stored", true);
+        for (const [hash, name] of [
+            ["#定数/C" + (links - 1), "C" + (links - 1)],
+            ["#型/T" + (links - 1), "T" + (links - 1)],
+        ]) {
+            await t.setHash(page, hash);
+            const previewed = await page.$eval("#preview", (e) => e.textContent);
+            const expected = shown(built.store, { names: [name], scope: "stored", withTypes: true });
+            assert.ok(expected.startsWith(name.startsWith("C") ? "Public Const C0 = 1\r\n" : "Type T0\r\n"));
+            assert.ok(previewed === expected, previewed.slice(0, 200));
+        }
+    });
+});
+
 describe("the page built from the shipped declaration file", { skip: !process.env.VORQUEL_SHIPPED_FILE }, () => {
     it("finds and copies as vorquel-cli does", async () => {
         const built = t.buildSite(process.env.VORQUEL_SHIPPED_FILE);
