@@ -129,6 +129,8 @@ QString ConversionRun::skippedMessage() const {
         QStringLiteral("保存できなかった型のメンバーの行が %1 行あったので、読み飛ばしました。"),
         QStringLiteral("終わりのない手続きが %1 個あったので、その見出しの行を読み飛ばしました。"),
         QStringLiteral("条件付きコンパイルの入れ子が深すぎる行が %1 行あったので、読み飛ばしました。"),
+        QStringLiteral("#If の分岐が 64 を超えた先の行が %1 行あったので、読み飛ばしました。"),
+        QStringLiteral("行継続が 24 回を超える文が %1 個あったので、読み飛ばしました。"),
     };
     QStringList paragraphs;
     for (std::size_t reason = 0; reason < SkipReasons; ++reason) {
@@ -200,8 +202,15 @@ void ConversionRun::readAllForms(SourceReader& reader) {
     AllFormsReading forms([this](LineClass lineClass, const QString& name,
                                  const QString& text) { storeRecords(lineClass, name, text); },
                           [this](AllFormsReading::Problem problem, std::int64_t lineNumber) {
-                              skip(problem == AllFormsReading::Problem::TooDeep ? TooDeep : UnendedProcedure,
-                                   lineNumber);
+                              switch (problem) {
+                              case AllFormsReading::Problem::TooDeep:
+                                  return skip(TooDeep, lineNumber);
+                              case AllFormsReading::Problem::TooManyBranches:
+                                  return skip(TooManyBranches, lineNumber);
+                              case AllFormsReading::Problem::UnendedProcedure:
+                                  break;
+                              }
+                              skip(UnendedProcedure, lineNumber);
                           });
     LogicalLines joiner;
     LogicalLines::Line logical;

@@ -228,7 +228,9 @@ TEST_F(ShapedCopyTest, TheStoresTypesComeFirstAndEveryLineGetsTheScope) {
     EXPECT_FALSE(gJet.isConnected());
 }
 
-TEST_F(ShapedCopyTest, ConstantsUsedComeWithTheTypesAndALineOfSeveralIsCopiedOnce) {
+// Each constant of a line of several is a statement of its own: the copy
+// brings the one it uses, not its neighbours on the line.
+TEST_F(ShapedCopyTest, ConstantsUsedComeWithTheTypesEachAsAStatementOfItsOwn) {
     const QByteArray source = "Const LF_FACESIZE = 32, LF_FULLFACESIZE = 64\r\n"
                               "Const MCI_STRING_OFFSET = 512\r\n"
                               "Const MCI_MODE_STOP = (MCI_STRING_OFFSET + 13)\r\n"
@@ -243,14 +245,14 @@ TEST_F(ShapedCopyTest, ConstantsUsedComeWithTheTypesAndALineOfSeveralIsCopiedOnc
                                    {"LOGFONT", ClipKey::make(1, Lookup::Types)}},
                                   {Scope::Public, true}),
               "Public Const MCI_STRING_OFFSET = 512\r\n"
-              "Public Const LF_FACESIZE = 32, LF_FULLFACESIZE = 64\r\n"
+              "Public Const LF_FACESIZE = 32\r\n"
               "Public Const MCI_MODE_STOP = (MCI_STRING_OFFSET + 13)\r\n"
               "Public Type LOGFONT\r\n\tlfFaceName(1 To LF_FACESIZE) As Byte\r\nEnd Type\r\n");
     EXPECT_EQ(ShapedCopy::compose(tables,
                                   {{"LF_FACESIZE", ClipKey::make(1, Lookup::Constants)},
                                    {"LF_FULLFACESIZE", ClipKey::make(2, Lookup::Constants)}},
                                   {}),
-              "Const LF_FACESIZE = 32, LF_FULLFACESIZE = 64\r\n");
+              "Const LF_FACESIZE = 32\r\nConst LF_FULLFACESIZE = 64\r\n");
 }
 
 TEST(FirstLines, CutsLongTextsAndSaysSo) {
