@@ -168,6 +168,11 @@ void ConversionRun::ReadSource(SourceReader& reader) {
     // What this reading made of the lines of the logical line being joined.
     std::vector<std::pair<std::int64_t, LineClass>> joined;
     const auto compare = [&] {
+        // Basic refuses it, so neither reading stores it.
+        if (logical.tooManyContinuations) {
+            joined.clear();
+            return;
+        }
         const LineClass wouldStore = probe.line(logical.read, logical.kept, logical.number);
         LineClass stored = Other;
         for (const auto& [number, lineClass] : joined)
@@ -216,6 +221,8 @@ void ConversionRun::readAllForms(SourceReader& reader) {
     LogicalLines::Line logical;
     const auto feed = [&] {
         m_currentLine = logical.number;
+        if (logical.tooManyContinuations)
+            return skip(TooManyContinuations);
         forms.line(logical.read, logical.kept, logical.number);
     };
     QString raw;

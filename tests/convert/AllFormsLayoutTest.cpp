@@ -116,6 +116,19 @@ const LayoutCase Cases[] = {
      "[Const READ_AGAIN]\nConst READ_AGAIN = 2\n"
      "[Const LAST]\nConst LAST = 4\n",
      ""},
+    {"a continuation ended by a blank line or the end of the file",
+     "#If B _\n"
+     "\n"
+     "Const X = 1\n"
+     "#End If\n"
+     "Const Y = 2 + _\n"
+     "    3 _\t\n"
+     "  \n"
+     "Const Z = 4 _\n",
+     "[Const X]\n#If B\nConst X = 1\n#End If\n"
+     "[Const Y]\nConst Y = 2 + _\n    3\n"
+     "[Const Z]\nConst Z = 4\n",
+     ""},
     {"indented directives",
      "\t\t#If Win64 Then\n"
      "\t\tDeclare PtrSafe Function GetTickCount64 Lib \"kernel32\" () As LongLong\n"
@@ -298,4 +311,26 @@ TEST_F(AllFormsLayout, LongLaddersAreReadUpToTheBranchLimit) {
     ASSERT_TRUE(wide.Converted);
     EXPECT_EQ(wide.IdCounters[1], 64);
     EXPECT_LT(wide.recordCounts[1], 3000);
+}
+
+// Basic takes at most 24 continuations in one statement: one more and the
+// whole statement is skipped and reported, none of it read as a statement
+// of its own.
+TEST_F(AllFormsLayout, AStatementContinuedTooOftenIsSkippedWhole) {
+    const auto continued = [](const char* head, int marks) {
+        QByteArray text = QByteArray(head) + " _\n";
+        for (int i = 1; i < marks; ++i)
+            text += "    + 1 _\n";
+        return text + "    + 1\n";
+    };
+    const ConversionRun run =
+        convert(continued("Const MOST = 1", 24) + continued("Const TOO_MANY = 1", 25) + "Const AFTER = 2\n");
+    ASSERT_TRUE(run.Converted);
+    const QString all = stored();
+    EXPECT_TRUE(all.startsWith(QStringLiteral("[Const MOST]\nConst MOST = 1 _\n    + 1 _\n")))
+        << all.toStdString();
+    EXPECT_EQ(all.count(QStringLiteral("+ 1")), 24);
+    EXPECT_FALSE(all.contains(QStringLiteral("TOO_MANY")));
+    EXPECT_TRUE(all.endsWith(QStringLiteral("[Const AFTER]\nConst AFTER = 2\n"))) << all.toStdString();
+    EXPECT_EQ(skippedText(run).toStdString(), "too many continuations: 26");
 }
