@@ -51,6 +51,18 @@ bool isIdentifierChar(QChar c) {
 
 } // namespace
 
+bool startsWithIdentifier(QStringView name) {
+    qsizetype end = 0;
+    while (end < name.size() && isIdentifierChar(name[end]))
+        ++end;
+    if (end == 0)
+        return false;
+    char32_t first = name.front().unicode();
+    if (end > 1 && name[0].isHighSurrogate() && name[1].isLowSurrogate())
+        first = QChar::surrogateToUcs4(name[0], name[1]);
+    return QChar::isLetter(first) || (first == U'_' && end > 1);
+}
+
 std::optional<QString> clean(const QString& raw) {
     qsizetype end = raw.indexOf(QLatin1Char('\''));
     if (end < 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <optional>
@@ -31,6 +32,13 @@ QString extractName(const QString& line, LineClass lineClass);
 // after the name, as in "Public Const X=1"), the Basic identifier that stands
 // right after the keyword. Empty when there is none.
 QString identifierAfterKeyword(const QString& line, LineClass lineClass);
+
+// True when a name begins with a Basic identifier: a letter (or an
+// underscore with more of the name after it), then letters, digits and
+// underscores. What the cutting rule takes after it ("Bar(ByVal", "Z=" or
+// a type's second word) stays part of the name, as in every store so far;
+// a name that begins otherwise ("=", an invisible mark) is none.
+bool startsWithIdentifier(QStringView name);
 
 // The code page 932 code of the upper-cased first character of a name.
 std::int16_t prefix(const QString& name);
