@@ -263,7 +263,7 @@ LineClass ConversionRun::StoreLine(const QString& line) {
         name = ExtractName(line, lineClass);
         if (name.isEmpty() && lineClass != TypeHeader)
             name = identifierAfterKeyword(line, lineClass);
-        // Nothing Basic could declare, such as "=" or an invisible mark
+        // Nothing that begins as a name, such as "=" or an invisible mark
         // after the keyword: the line has no name and is skipped, said so.
         if (!startsWithIdentifier(name))
             name.clear();

@@ -52,15 +52,12 @@ bool isIdentifierChar(QChar c) {
 } // namespace
 
 bool startsWithIdentifier(QStringView name) {
-    qsizetype end = 0;
-    while (end < name.size() && isIdentifierChar(name[end]))
-        ++end;
-    if (end == 0)
+    if (name.isEmpty())
         return false;
     char32_t first = name.front().unicode();
-    if (end > 1 && name[0].isHighSurrogate() && name[1].isLowSurrogate())
+    if (name.size() > 1 && name[0].isHighSurrogate() && name[1].isLowSurrogate())
         first = QChar::surrogateToUcs4(name[0], name[1]);
-    return QChar::isLetter(first) || (first == U'_' && end > 1);
+    return QChar::isLetterOrNumber(first) || (first == U'_' && name.size() > 1 && isIdentifierChar(name[1]));
 }
 
 std::optional<QString> clean(const QString& raw) {

@@ -33,11 +33,13 @@ QString extractName(const QString& line, LineClass lineClass);
 // right after the keyword. Empty when there is none.
 QString identifierAfterKeyword(const QString& line, LineClass lineClass);
 
-// True when a name begins with a Basic identifier: a letter (or an
-// underscore with more of the name after it), then letters, digits and
-// underscores. What the cutting rule takes after it ("Bar(ByVal", "Z=" or
-// a type's second word) stays part of the name, as in every store so far;
-// a name that begins otherwise ("=", an invisible mark) is none.
+// True when a name begins as a Basic identifier can: with a letter or a
+// digit (the letter buttons list names that begin with a digit under their
+// own button, as every store so far has them), or an underscore with more
+// of the identifier after it. What the cutting rule takes with the name
+// ("Bar(ByVal", "Z=", a type's second word) stays part of it, as in every
+// store so far; a name that begins otherwise ("=", an invisible mark) is
+// none.
 bool startsWithIdentifier(QStringView name);
 
 // The code page 932 code of the upper-cased first character of a name.

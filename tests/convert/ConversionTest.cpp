@@ -148,8 +148,8 @@ TEST_F(Conversion, TypeBlocksCountersAndSkippedLines) {
     EXPECT_EQ(boxes().boxes[0].style, 64);
 }
 
-// A name that does not begin with a Basic identifier is no name: its line
-// is skipped and reported as other lines without a name are.
+// A name that does not begin as a Basic identifier can is no name: its
+// line is skipped and reported as other lines without a name are.
 TEST_F(Conversion, NamesThatAreNoBasicIdentifierAreSkipped) {
     const QByteArray source = "Public Const \xEF\xBB\xBF 1\n" // a byte order mark after the keyword
                               "Public Const = 1\n"
