@@ -352,15 +352,18 @@ describe("the page built from a fixture store", () => {
 
 describe("the page built from a hostile store", () => {
     it("shows every name and text as text and runs none of it", async () => {
+        // Each name begins with a letter, as the conversion takes only names
+        // that begin as a Basic identifier can; a store made by hand may hold
+        // anything, and what follows the letter is what the page must not run.
         const built = t.buildSite(path.join(t.fixtures, "hostile.txt"));
         const page = await open(built.site);
         const hostile = [
-            ["#関数/" + encodeURIComponent("<script>window.hacked=1</script>"), "<script>window.hacked=1</script>"],
-            ["#関数/" + encodeURIComponent('"><img/src=x/onerror=window.hacked=1>'), '"><img/src=x/onerror=window.hacked=1>'],
-            ["#関数/" + encodeURIComponent("${window.hacked=1}"), "${window.hacked=1}"],
-            ["#定数/" + encodeURIComponent("</script>"), "</script>"],
-            ["#型/" + encodeURIComponent("<svg/onload=window.hacked=1>"), "<svg/onload=window.hacked=1>"],
-        ];
+            ["#関数/", "x<script>window.hacked=1</script>"],
+            ["#関数/", 'x"><img/src=x/onerror=window.hacked=1>'],
+            ["#関数/", "x${window.hacked=1}"],
+            ["#定数/", "x</script>"],
+            ["#型/", "x<svg/onload=window.hacked=1>"],
+        ].map(([category, name]) => [category + encodeURIComponent(name), name]);
         for (const [hash, name] of hostile) {
             await t.setHash(page, hash);
             const selected = await page.$eval("#names", (e) =>
