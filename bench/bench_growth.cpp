@@ -4,7 +4,8 @@
 // of declarations each using the one before it. Prints figures; sets no
 // limits (the goals: a store at most 3 times its file, a 17.8 MB line of
 // constants within 10 s, 100,000 links of a chain within a second).
-//   bench_growth [SCALE]   SCALE < 1 for a quick look
+//   bench_growth [SCALE] [reading|chains]   SCALE < 1 for a quick look; one
+//   part alone when named
 #include "convert/ConversionRun.h"
 #include "lookup/ClipKey.h"
 #include "lookup/CopyOptions.h"
@@ -129,14 +130,16 @@ void walkInMemory(int links) {
         };
     };
     const QString last = QString::number(links - 1);
-    const std::vector<TypeDependencies::Pick> picks = {
+    const TypeDependencies::Pick picks[] = {
         {false, false, QStringLiteral("C") + last, constants.value(QStringLiteral("c") + last)},
         {true, false, QStringLiteral("T") + last, types.value(QStringLiteral("t") + last)}};
-    const Stopwatch watch;
-    const QString text = TypeDependencies::compose(picks, from(types), from(constants));
-    std::printf("%-42s %8d links  %8.3f s (cpu %7.3f s)  %lld characters\n",
-                "copy with what it uses, in memory", links, watch.wall(), watch.cpu(),
-                static_cast<long long>(text.size()));
+    for (const TypeDependencies::Pick& pick : picks) {
+        const Stopwatch watch;
+        const QString text = TypeDependencies::compose({pick}, from(types), from(constants));
+        std::printf("%-42s %8d links  %8.3f s (cpu %7.3f s)  %lld characters\n",
+                    qPrintable(QStringLiteral("copy of %1 with what it uses, in memory").arg(pick.name)),
+                    links, watch.wall(), watch.cpu(), static_cast<long long>(text.size()));
+    }
 }
 
 // The same through the store, as Copy, the preview and show --with-types
@@ -177,20 +180,26 @@ int main(int argc, char** argv) {
     const auto scaled = [scale](int n) {
         return std::max(2, static_cast<int>(n * scale));
     };
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
 
-    std::printf("All-forms reading (the store's size is the file's on disk after the run):\n");
-    convert(QStringLiteral("one line of %1 constants").arg(scaled(10000)), constantsLine(scaled(10000)), dir);
-    convert(QStringLiteral("one line of %1 constants").arg(scaled(1000000)), constantsLine(scaled(1000000)),
-            dir);
-    convert(QStringLiteral("a ladder of %1 #ElseIf branches").arg(scaled(3000)), ladder(scaled(3000)), dir);
-    convert(QStringLiteral("a ladder of %1 #ElseIf branches").arg(scaled(450000)), ladder(scaled(450000)),
-            dir);
-
-    std::printf("\nA chain of constants and one of types, each link using the one before it:\n");
-    walkInMemory(scaled(100000));
-    walkInStore(scaled(100000), dir);
+    if (only.isEmpty() || only == QLatin1String("reading")) {
+        std::printf("All-forms reading (the store's size is the file's on disk after the run):\n");
+        convert(QStringLiteral("one line of %1 constants").arg(scaled(10000)), constantsLine(scaled(10000)),
+                dir);
+        convert(QStringLiteral("one line of %1 constants").arg(scaled(1000000)),
+                constantsLine(scaled(1000000)), dir);
+        convert(QStringLiteral("a ladder of %1 #ElseIf branches").arg(scaled(3000)), ladder(scaled(3000)),
+                dir);
+        convert(QStringLiteral("a ladder of %1 #ElseIf branches").arg(scaled(450000)), ladder(scaled(450000)),
+                dir);
+    }
+    if (only.isEmpty() || only == QLatin1String("chains")) {
+        std::printf("\nA chain of constants and one of types, each link using the one before it:\n");
+        walkInMemory(scaled(100000));
+        walkInStore(scaled(100000), dir);
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "lookup/TypeDependencies.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <initializer_list>
@@ -48,19 +49,29 @@ public:
             stack.pop_back();
             if (done.key.isEmpty())
                 continue;
-            m_visiting.remove(done.key);
-            m_written.insert(done.key);
+            m_state.insert(done.key, Written);
             append(done.text, done.constant);
         }
     }
 
     // A picked declaration is being resolved: a dependency that leads back
     // to it must not write it ahead of its place in the clip list.
-    void enterPick(Kind kind, const QString& name) { m_visiting.insert(keyOf(kind, name)); }
-    void leavePick(Kind kind, const QString& name) { m_visiting.remove(keyOf(kind, name)); }
+    // A pick that an earlier one brought along stays written.
+    void enterPick(Kind kind, const QString& name) {
+        const QString key = keyOf(kind, name);
+        if (!m_state.contains(key))
+            m_state.insert(key, Visiting);
+    }
+    void leavePick(Kind kind, const QString& name) {
+        const QString key = keyOf(kind, name);
+        if (m_state.value(key, Written) == Visiting)
+            m_state.remove(key);
+    }
 
-    bool written(Kind kind, const QString& name) const { return m_written.contains(keyOf(kind, name)); }
-    void markWritten(Kind kind, const QString& name) { m_written.insert(keyOf(kind, name)); }
+    bool written(Kind kind, const QString& name) const {
+        return m_state.value(keyOf(kind, name), Visiting) == Written;
+    }
+    void markWritten(Kind kind, const QString& name) { m_state.insert(keyOf(kind, name), Written); }
     // A line that declares several constants is the text of each of them;
     // it is written once.
     void append(const QString& text, bool constant) {
@@ -98,20 +109,21 @@ private:
     // already or is being written further down the stack (a cycle).
     void enter(Kind kind, const QString& name, std::vector<Frame>& stack) {
         QString key = keyOf(kind, name);
-        if (m_written.contains(key) || m_visiting.contains(key))
+        if (m_state.contains(key))
             return;
         std::optional<QString> text = kind == Kind::Type ? m_typeText(name) : m_constantText(name);
         if (!text)
             return;
-        m_visiting.insert(key);
+        m_state.insert(key, Visiting);
         std::vector<std::pair<Kind, QString>> uses = dependenciesOf(*text);
         stack.push_back(Frame{std::move(key), kind == Kind::Constant, std::move(uses), 0, std::move(*text)});
     }
 
     const TypeDependencies::TypeText& m_typeText;
     const TypeDependencies::ConstantText& m_constantText;
-    QSet<QString> m_written;
-    QSet<QString> m_visiting;
+    // A declaration is being written (further down the stack) or written.
+    enum State { Visiting, Written };
+    QHash<QString, State> m_state;
     QSet<QString> m_constantTexts;
     QString m_out;
 };
@@ -142,12 +154,13 @@ void collectNames(QStringView code, QStringList& names, QSet<QString>& seen, con
             qsizetype end = i;
             while (end < n && isWordChar(code[end]))
                 ++end;
-            const QString word = code.mid(i, end - i).toString();
-            const QString key = word.toCaseFolded();
-            if (!word.front().isDigit() && !Operators.contains(key) && !declared.contains(key) &&
-                !seen.contains(key)) {
-                seen.insert(key);
-                names << word;
+            const QStringView word = code.mid(i, end - i);
+            if (!word.front().isDigit()) {
+                QString key = word.toString().toCaseFolded();
+                if (!Operators.contains(key) && !declared.contains(key) && !seen.contains(key)) {
+                    seen.insert(std::move(key));
+                    names << word.toString();
+                }
             }
             i = end;
         } else {
@@ -234,16 +247,18 @@ QStringList namedTypes(const QString& text) {
             qsizetype end = i;
             while (end < n && isWordChar(text[end]))
                 ++end;
-            const QString word = text.mid(i, end - i);
+            // Most words are no type: only those after As become strings.
+            const QStringView word = QStringView(text).mid(i, end - i);
             const bool startsLikeName = !word.front().isDigit();
             if (afterAs && startsLikeName) {
-                if (!seen.contains(word.toCaseFolded())) {
-                    seen.insert(word.toCaseFolded());
-                    names << word;
+                QString folded = word.toString().toCaseFolded();
+                if (!seen.contains(folded)) {
+                    seen.insert(std::move(folded));
+                    names << word.toString();
                 }
                 afterAs = false;
             } else {
-                afterAs = word.compare(QLatin1String("As"), Qt::CaseInsensitive) == 0;
+                afterAs = word.size() == 2 && word.compare(QLatin1String("As"), Qt::CaseInsensitive) == 0;
             }
             i = end;
         } else {
