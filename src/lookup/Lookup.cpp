@@ -7,6 +7,7 @@
 #include "store/Query.h"
 
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -111,17 +112,29 @@ QString definitionText(const TableNameList& tables, std::int32_t clipKey, const 
     return definitionText(tables, clipKey, &members);
 }
 
+namespace {
+
+// An ID as the per-declaration statements match it: an integer of the
+// store, within 32 bits. A hand-made store may hold anything else, which
+// no such statement would find.
+std::optional<std::int32_t> storedId(const QVariant& value) {
+    if (value.typeId() != QMetaType::LongLong)
+        return std::nullopt;
+    const qlonglong n = value.toLongLong();
+    if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(n);
+}
+
+} // namespace
+
 TypeMembers allTypeMembers() {
     TypeMembers members;
     std::unique_ptr<Recordset> rs = gJet.GetRecordset(
         QStringLiteral("SELECT IDParent, Define FROM TypeItem ORDER BY ID"), CJet::dbOpenSnapshot);
     while (!rs->Eof()) {
-        // A member whose parent is no number of a type belongs to none.
-        bool ok = false;
-        const qlonglong parent = rs->Fields(0).toLongLong(&ok);
-        if (ok && parent >= std::numeric_limits<std::int32_t>::min() &&
-            parent <= std::numeric_limits<std::int32_t>::max()) {
-            QString& text = members[static_cast<std::int32_t>(parent)];
+        if (const std::optional<std::int32_t> parent = storedId(rs->Fields(0))) {
+            QString& text = members[*parent];
             text += QLatin1Char('\t');
             text += rs->Fields(1).toString();
             text += CrLf;
@@ -130,6 +143,30 @@ TypeMembers allTypeMembers() {
     }
     rs->Close();
     return members;
+}
+
+QHash<std::int32_t, QString> allDefinitionTexts(const TableNameList& tables, int category) {
+    QHash<std::int32_t, QString> texts;
+    std::unique_ptr<Recordset> rs = gJet.GetRecordset(
+        QStringLiteral("SELECT ID, Define FROM %1 ORDER BY ID, IDKid").arg(tableName(tables, category)),
+        CJet::dbOpenSnapshot);
+    while (!rs->Eof()) {
+        if (const std::optional<std::int32_t> id = storedId(rs->Fields(0)))
+            texts[*id] += rs->Fields(1).toString();
+        rs->MoveNext();
+    }
+    rs->Close();
+    const TypeMembers members = category == Types ? allTypeMembers() : TypeMembers();
+    for (auto it = texts.begin(); it != texts.end(); ++it) {
+        if (!it->isEmpty())
+            *it += CrLf;
+        if (category == Types) {
+            const QString own = members.value(it.key());
+            if (!own.isEmpty())
+                *it += own + QStringLiteral("End Type") + CrLf;
+        }
+    }
+    return texts;
 }
 
 std::vector<ListEntry> findDeclarations(const TableNameList& tables, int category, const QString& name,

@@ -54,6 +54,9 @@ using TypeMembers = QHash<std::int32_t, QString>;
 TypeMembers allTypeMembers();
 // definitionText with a type's members taken from members.
 QString definitionText(const TableNameList& tables, std::int32_t clipKey, const TypeMembers& members);
+// definitionText of every declaration of the category, by ID, read in one
+// pass. Needs the connection held.
+QHash<std::int32_t, QString> allDefinitionTexts(const TableNameList& tables, int category);
 
 // Every declaration of the category whose Name is exactly name (or, with
 // ignoreCase, equal by the find window's rule: without regard to case and

@@ -255,6 +255,33 @@ TEST_F(ShapedCopyTest, ConstantsUsedComeWithTheTypesEachAsAStatementOfItsOwn) {
               "Const LF_FACESIZE = 32\r\nConst LF_FULLFACESIZE = 64\r\n");
 }
 
+// Past a few hundred declarations the copy reads a category's texts in one
+// pass: what it writes is the same as one by one, a name declared twice
+// with both of its declarations and a type with its members.
+TEST_F(ShapedCopyTest, ALongChainFromTheStoreComesInsideOut) {
+    constexpr int Links = 600;
+    QByteArray source =
+        "Public Const C0 = 1\r\nPublic Const C0 = 2\r\nType T0\r\n\tx As Long\r\nEnd Type\r\n";
+    QString expected = "Public Const C0 = 1\r\nPublic Const C0 = 2\r\n";
+    QString types = "Type T0\r\n\tx As Long\r\nEnd Type\r\n";
+    for (int i = 1; i < Links; ++i) {
+        const QByteArray constant =
+            "Public Const C" + QByteArray::number(i) + " = C" + QByteArray::number(i - 1) + " + 1\r\n";
+        const QByteArray type = "Type T" + QByteArray::number(i) + "\r\n\tx As T" +
+                                QByteArray::number(i - 1) + "\r\nEnd Type\r\n";
+        source += constant + type;
+        expected += QString::fromLatin1(constant);
+        types += QString::fromLatin1(type);
+    }
+    buildStore(source);
+    const Lookup::TableNameList tables = Lookup::standardTableNames();
+    const QString last = QString::number(Links - 1);
+    EXPECT_TRUE(ShapedCopy::compose(tables, Lookup::findDeclarations(tables, Lookup::Constants, "C" + last),
+                                    {Scope::Stored, true}) == expected);
+    EXPECT_TRUE(ShapedCopy::compose(tables, Lookup::findDeclarations(tables, Lookup::Types, "T" + last),
+                                    {Scope::Stored, true}) == types);
+}
+
 TEST(FirstLines, CutsLongTextsAndSaysSo) {
     EXPECT_EQ(ShapedCopy::firstLines(QStringLiteral("a\r\nb\r\nc\r\n"), 2), QStringLiteral("a\r\nb\r\n…"));
     EXPECT_EQ(ShapedCopy::firstLines(QStringLiteral("a\r\nb\r\n"), 2), QStringLiteral("a\r\nb\r\n"));
