@@ -1,11 +1,15 @@
 // Feeds arbitrary bytes to the conversion as a declaration file, in both
 // readings, and checks what must hold whatever the input: the run ends,
 // every stored record fits the store's fields, and in the all-forms reading
-// every copy text is balanced (each "#If" it holds has its "#End If").
+// every copy text is balanced (each "#If" it holds has its "#End If") and
+// the copy with the types and constants it uses holds the declaration's
+// own text, for each declaration alone and for all of them at once.
 #include "convert/AllFormsRules.h"
 #include "convert/ConversionRun.h"
 #include "convert/LogicalLines.h"
 #include "lookup/ClipKey.h"
+#include "lookup/CopyOptions.h"
+#include "lookup/ShapedCopy.h"
 #include "lookup/Lookup.h"
 #include "platform/Application.h"
 #include "platform/MessagePresenter.h"
@@ -73,25 +77,48 @@ bool balanced(const QString& text) {
 
 void checkCopies() {
     const Lookup::TableNameList tables = Lookup::standardTableNames();
+    std::vector<Declaration> clips;
+    std::vector<QString> texts;
     gJet.Connect();
-    for (int category = 0; category < 3; ++category) {
-        std::vector<std::int32_t> ids;
+    for (int category = 0; category < Category::Count; ++category) {
+        std::vector<std::pair<std::int32_t, QString>> names;
         {
-            auto rs = gJet.GetRecordset(
-                QStringLiteral("SELECT DISTINCT ID FROM %1").arg(tables[static_cast<std::size_t>(category)]),
-                4);
+            auto rs = gJet.GetRecordset(QStringLiteral("SELECT DISTINCT ID, Name FROM %1")
+                                            .arg(tables[static_cast<std::size_t>(category)]),
+                                        4);
             for (; !rs->Eof(); rs->MoveNext())
-                ids.push_back(rs->Fields(0).toInt());
+                names.emplace_back(rs->Fields(0).toInt(), rs->Fields(1).toString());
         }
-        for (const std::int32_t id : ids) {
+        for (const auto& [id, name] : names) {
             const QString text = Lookup::definitionText(tables, ClipKey::make(id, category));
             if (!balanced(text)) {
                 std::fprintf(stderr, "unbalanced copy:\n%s\n", text.toUtf8().constData());
                 std::abort();
             }
+            Declaration clip;
+            clip.category = category;
+            clip.id = id;
+            clip.name = name;
+            clips.push_back(clip);
+            texts.push_back(text);
         }
     }
     gJet.Disconnect();
+
+    // What the declarations use comes before them, each once; whatever
+    // the store's names and texts, the walk ends and the declaration's own
+    // text is in the copy.
+    const CopyOptions withTypes{Scope::Stored, true};
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+        const QString copy = ShapedCopy::compose(tables, {clips[i]}, withTypes);
+        if (!copy.contains(texts[i])) {
+            std::fprintf(stderr, "a copy with what it uses lost its own text:\n%s\n--- copy:\n%s\n",
+                         texts[i].toUtf8().constData(), copy.toUtf8().constData());
+            std::abort();
+        }
+    }
+    if (!clips.empty())
+        ShapedCopy::compose(tables, clips, CopyOptions{Scope::Public, true});
 }
 
 } // namespace

@@ -14,6 +14,15 @@ void AllFormsReading::report(Problem problem, std::int64_t lineNumber) {
         m_report(problem, lineNumber);
 }
 
+// Directives stand at the start of the line in the copy, however they were
+// indented.
+QString AllFormsReading::withoutIndent(const QString& kept) {
+    qsizetype at = 0;
+    while (at < kept.size() && (kept[at] == QLatin1Char(' ') || kept[at] == QLatin1Char('\t')))
+        ++at;
+    return kept.mid(at);
+}
+
 int AllFormsReading::keyOf(LineClass lineClass, const QString& name) {
     // Basic names do not depend on case: "Foo" in one branch and "FOO" in the
     // other are one name.
@@ -38,17 +47,28 @@ AllFormsReading::LineClass AllFormsReading::line(const QString& read, const QStr
         report(Problem::TooDeep, lineNumber);
         return LineRules::Other;
     }
+    if (m_pastBranches > 0) {
+        // Read past up to the "#End If" of the group, which closes it as
+        // the file does; groups inside the skipped branches go with them.
+        if (d == Directive::If) {
+            ++m_pastBranches;
+        } else if (d == Directive::EndIf && --m_pastBranches == 0) {
+            handleDirective(d, withoutIndent(kept));
+            return LineRules::Other;
+        }
+        report(Problem::TooManyBranches, lineNumber);
+        return LineRules::Other;
+    }
     if (d != Directive::None) {
         if (d == Directive::If && m_open.size() >= MaxDepth) {
             m_tooDeep = 1;
             report(Problem::TooDeep, lineNumber);
+        } else if ((d == Directive::ElseIf || d == Directive::Else) && !m_open.empty() &&
+                   m_groups[static_cast<std::size_t>(m_open.back())].branch + 1 >= MaxBranches) {
+            m_pastBranches = 1;
+            report(Problem::TooManyBranches, lineNumber);
         } else {
-            // Directives stand at the start of the line in the copy, however
-            // they were indented.
-            qsizetype at = 0;
-            while (at < kept.size() && (kept[at] == QLatin1Char(' ') || kept[at] == QLatin1Char('\t')))
-                ++at;
-            handleDirective(d, kept.mid(at));
+            handleDirective(d, withoutIndent(kept));
         }
         return LineRules::Other;
     }
@@ -129,11 +149,15 @@ AllFormsReading::LineClass AllFormsReading::declaration(const QString& read, con
         return r.lineClass;
     }
     if (m_store) {
-        // Each constant of a line is found under its own name; the copy of
-        // any of them is the line as written.
-        storeOrHold(r.lineClass, r.name, kept);
-        for (const QString& name : r.more)
-            storeOrHold(r.lineClass, name, kept);
+        // Each constant of a line is found under its own name and copied as
+        // a statement of its own; a line of one constant as it was written.
+        if (r.more.isEmpty()) {
+            storeOrHold(r.lineClass, r.name, kept);
+        } else {
+            storeOrHold(r.lineClass, r.name, r.texts.front());
+            for (qsizetype i = 0; i < r.more.size(); ++i)
+                storeOrHold(r.lineClass, r.more[i], r.texts[i + 1]);
+        }
     }
     return r.name.isEmpty() ? LineRules::Other : r.lineClass;
 }
@@ -260,6 +284,7 @@ QString AllFormsReading::render(int key) const {
 
 void AllFormsReading::finish() {
     m_tooDeep = 0;
+    m_pastBranches = 0;
     if (m_state.mode == Mode::InBody)
         report(Problem::UnendedProcedure, m_state.bodyLine);
     if (!m_open.empty())

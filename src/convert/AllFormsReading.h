@@ -37,12 +37,18 @@ public:
     enum class Problem {
         UnendedProcedure, // a body still open where no body can go on: its header
         TooDeep,          // a line inside more than MaxDepth groups
+        TooManyBranches,  // a line of a group's branches past MaxBranches
     };
     using Report = std::function<void(Problem problem, std::int64_t lineNumber)>;
 
     // Deeper groups are not read: their copies would carry ever longer
     // chains of conditions.
     static constexpr std::size_t MaxDepth = 64;
+    // The same holds for long "#ElseIf" ladders: a name in a late branch is
+    // copied with every branch before it, so that the copy compiles as the
+    // file does, and a ladder of n branches would store n * n / 2 directive
+    // lines. The branches past this many are read past, and reported.
+    static constexpr int MaxBranches = 64;
 
     // Without a store the reading only says what it would keep: nothing is
     // held, groups included.
@@ -98,6 +104,7 @@ private:
     LineClass body(const QString& read, const QString& kept, std::int64_t lineNumber);
     LineClass member(const QString& read, const QString& kept);
     LineClass declaration(const QString& read, const QString& kept, std::int64_t lineNumber);
+    static QString withoutIndent(const QString& kept);
     void handleDirective(AllFormsRules::Directive d, const QString& line);
     void storeOrHold(LineClass lineClass, const QString& name, const QString& text);
     void holdLine(int key, const QString& text, Kind kind, bool tab);
@@ -112,6 +119,9 @@ private:
     Report m_report;
     State m_state;
     std::size_t m_tooDeep = 0; // groups open beyond MaxDepth
+    // In the branches past MaxBranches of the innermost group: 1, and one
+    // more for each group opened inside them.
+    std::size_t m_pastBranches = 0;
 
     // What is held until the next point where no group and no held type is
     // open: the lines in file order, the groups and the names.

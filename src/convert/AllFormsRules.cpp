@@ -58,6 +58,12 @@ public:
         return m_line.mid(m_at, end - m_at).toString();
     }
 
+    // Where the next word or identifier starts, blanks skipped.
+    qsizetype at() {
+        skipBlanks();
+        return m_at;
+    }
+
 private:
     void skipBlanks() {
         while (m_at < m_line.size() && isBlank(m_line[m_at]))
@@ -96,13 +102,27 @@ std::vector<QStringView> statements(QStringView line) {
     return out;
 }
 
+QStringView trimmedBlanks(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 // "Const A = 1, B% = 2": each name after the first stands after a comma
-// that is outside string literals and parentheses.
+// that is outside string literals and parentheses. Each constant's text is
+// its own statement ("Const B% = 2"): a copy of the whole line for every
+// name would make a store that grows with the square of the line.
 Recognised constants(QStringView line, Words& words) {
-    Recognised r{LineRules::Constant, words.identifier(), {}};
+    const qsizetype first = words.at();
+    Recognised r{LineRules::Constant, words.identifier(), {}, {}};
+    std::vector<qsizetype> commas;
     int depth = 0;
     bool inString = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
+    for (qsizetype i = first; i < line.size(); ++i) {
         const QChar c = line[i];
         if (c == QLatin1Char('"'))
             inString = !inString;
@@ -113,7 +133,19 @@ Recognised constants(QStringView line, Words& words) {
         else if (c == QLatin1Char(')') && depth > 0)
             --depth;
         else if (c == QLatin1Char(',') && depth == 0)
-            r.more << Words(line.mid(i + 1)).identifier();
+            commas.push_back(i);
+    }
+    if (commas.empty())
+        return r;
+    const QStringView lead = line.left(first);
+    qsizetype begin = first;
+    commas.push_back(line.size());
+    for (const qsizetype end : commas) {
+        const QStringView part = line.mid(begin, end - begin);
+        if (begin > first)
+            r.more << Words(part).identifier();
+        r.texts << lead.toString() + trimmedBlanks(part).toString();
+        begin = end + 1;
     }
     return r;
 }
@@ -163,13 +195,13 @@ Recognised recognise(QStringView line) {
         if (is(word, "PtrSafe"))
             word = words.next();
         if (isAnyOf(word, {"Function", "Sub"}))
-            return {LineRules::Function, words.identifier(), {}};
+            return {LineRules::Function, words.identifier(), {}, {}};
         return {};
     }
     if (is(word, "Const"))
         return constants(line, words);
     if (is(word, "Type") && !global)
-        return {LineRules::TypeHeader, words.identifier(), {}};
+        return {LineRules::TypeHeader, words.identifier(), {}, {}};
     return {};
 }
 

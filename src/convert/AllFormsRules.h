@@ -32,6 +32,10 @@ struct Recognised {
     // A "Const" line may declare several constants, separated by commas: the
     // names after the first, each empty where no name can be read.
     QStringList more;
+    // For such a line, each constant's own statement, the first one's
+    // included: the words before the first name (scope and "Const") and
+    // that constant's "name = value", so that each compiles on its own.
+    QStringList texts;
 };
 
 // Outside type blocks and procedure bodies: a declaration, constant or type

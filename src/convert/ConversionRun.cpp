@@ -169,6 +169,8 @@ QString ConversionRun::skippedMessage() const {
         QStringLiteral("保存できなかった型のメンバーの行が %1 行あったので、読み飛ばしました。"),
         QStringLiteral("終わりのない手続きが %1 個あったので、その見出しの行を読み飛ばしました。"),
         QStringLiteral("条件付きコンパイルの入れ子が深すぎる行が %1 行あったので、読み飛ばしました。"),
+        QStringLiteral("#If の分岐が 64 を超えた先の行が %1 行あったので、読み飛ばしました。"),
+        QStringLiteral("行継続が 24 回を超える文が %1 個あったので、読み飛ばしました。"),
     };
     QStringList paragraphs;
     for (std::size_t reason = 0; reason < SkipReasons; ++reason) {
@@ -213,6 +215,11 @@ void ConversionRun::ReadSource(SourceReader& reader) {
     // What this reading made of the lines of the logical line being joined.
     std::vector<std::pair<std::int64_t, LineClass>> joined;
     const auto compare = [&] {
+        // Basic refuses it, so neither reading stores it.
+        if (logical.tooManyContinuations) {
+            joined.clear();
+            return;
+        }
         const LineClass wouldStore = probe.line(logical.read, logical.kept, logical.number);
         LineClass stored = Other;
         for (const auto& [number, lineClass] : joined)
@@ -247,13 +254,22 @@ void ConversionRun::readAllForms(SourceReader& reader) {
     AllFormsReading forms([this](LineClass lineClass, const QString& name,
                                  const QString& text) { storeRecords(lineClass, name, text); },
                           [this](AllFormsReading::Problem problem, std::int64_t lineNumber) {
-                              skip(problem == AllFormsReading::Problem::TooDeep ? TooDeep : UnendedProcedure,
-                                   lineNumber);
+                              switch (problem) {
+                              case AllFormsReading::Problem::TooDeep:
+                                  return skip(TooDeep, lineNumber);
+                              case AllFormsReading::Problem::TooManyBranches:
+                                  return skip(TooManyBranches, lineNumber);
+                              case AllFormsReading::Problem::UnendedProcedure:
+                                  break;
+                              }
+                              skip(UnendedProcedure, lineNumber);
                           });
     LogicalLines joiner;
     LogicalLines::Line logical;
     const auto feed = [&] {
         m_currentLine = logical.number;
+        if (logical.tooManyContinuations)
+            return skip(TooManyContinuations);
         forms.line(logical.read, logical.kept, logical.number);
     };
     QString raw;
@@ -294,6 +310,10 @@ LineClass ConversionRun::StoreLine(const QString& line) {
         name = ExtractName(line, lineClass);
         if (name.isEmpty() && lineClass != TypeHeader)
             name = identifierAfterKeyword(line, lineClass);
+        // Nothing that begins as a name, such as "=" or an invisible mark
+        // after the keyword: the line has no name and is skipped, said so.
+        if (!startsWithIdentifier(name))
+            name.clear();
     }
     storeRecords(lineClass, name, line);
     return lineClass;

@@ -47,13 +47,17 @@ public:
     std::int64_t linesRead = 0;
     // Lines left out, by reason: too long to store, no name to be read from
     // them, members of a type that was itself left out, procedures without
-    // their end (the header counts), lines nested too deep in groups.
+    // their end (the header counts), lines nested too deep in groups, lines
+    // of a group's branches past the limit, statements continued more often
+    // than Basic allows (the first line counts).
     enum SkipReason : std::size_t {
         TooLong,
         NoName,
         MemberOfSkippedType,
         UnendedProcedure,
         TooDeep,
+        TooManyBranches,
+        TooManyContinuations,
         SkipReasons
     };
     struct Skipped {

@@ -51,6 +51,15 @@ bool isIdentifierChar(QChar c) {
 
 } // namespace
 
+bool startsWithIdentifier(QStringView name) {
+    if (name.isEmpty())
+        return false;
+    char32_t first = name.front().unicode();
+    if (name.size() > 1 && name[0].isHighSurrogate() && name[1].isLowSurrogate())
+        first = QChar::surrogateToUcs4(name[0], name[1]);
+    return QChar::isLetterOrNumber(first) || (first == U'_' && name.size() > 1 && isIdentifierChar(name[1]));
+}
+
 std::optional<QString> clean(const QString& raw) {
     qsizetype end = raw.indexOf(QLatin1Char('\''));
     if (end < 0)

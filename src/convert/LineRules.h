@@ -3,6 +3,7 @@
 #include "store/Category.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <optional>
@@ -44,6 +45,15 @@ QString extractName(const QString& line, LineClass lineClass);
 // after the name, as in "Public Const X=1"), the Basic identifier that stands
 // right after the keyword. Empty when there is none.
 QString identifierAfterKeyword(const QString& line, LineClass lineClass);
+
+// True when a name begins as a Basic identifier can: with a letter or a
+// digit (the letter buttons list names that begin with a digit under their
+// own button, as every store so far has them), or an underscore with more
+// of the identifier after it. What the cutting rule takes with the name
+// ("Bar(ByVal", "Z=", a type's second word) stays part of it, as in every
+// store so far; a name that begins otherwise ("=", an invisible mark) is
+// none.
+bool startsWithIdentifier(QStringView name);
 
 // The code page 932 code of the upper-cased first character of a name.
 std::int16_t prefix(const QString& name);

@@ -59,7 +59,7 @@ bool LogicalLines::push(const QString& raw, std::int64_t number, Line& out) {
             return true;
         }
         m_open = true;
-        m_continuations = 0;
+        m_continuations = 1;
         return false;
     }
     // A blank line cannot carry a continuation: the line ended above it.
@@ -67,14 +67,23 @@ bool LogicalLines::push(const QString& raw, std::int64_t number, Line& out) {
         m_inComment = commentGoesOn;
         return complete(out);
     }
-    m_pending.kept += QLatin1String("\r\n");
-    m_pending.kept += trimmedRight(code);
-    m_pending.read += QLatin1Char(' ');
-    m_pending.read += trimmed(withoutMark(code));
+    if (!m_pending.tooManyContinuations) {
+        m_pending.kept += QLatin1String("\r\n");
+        m_pending.kept += trimmedRight(code);
+        m_pending.read += QLatin1Char(' ');
+        m_pending.read += trimmed(withoutMark(code));
+    }
     m_inComment = commentGoesOn;
-    if (goesOn && ++m_continuations < MaxContinuations)
-        return false;
-    return complete(out);
+    if (!goesOn)
+        return complete(out);
+    if (++m_continuations > MaxContinuations && !m_pending.tooManyContinuations) {
+        // The rest of the statement is read past up to its last line, so
+        // that none of it is taken for a statement of its own.
+        m_pending.tooManyContinuations = true;
+        m_pending.read.clear();
+        m_pending.kept.clear();
+    }
+    return false;
 }
 
 bool LogicalLines::finish(Line& out) {
@@ -84,6 +93,9 @@ bool LogicalLines::finish(Line& out) {
 
 bool LogicalLines::complete(Line& out) {
     m_open = false;
+    // Ended by a blank line or the end of the file while it was to go on.
+    if (continues(m_pending.kept))
+        m_pending.kept = withoutMark(m_pending.kept).toString();
     out = std::move(m_pending);
     m_pending = Line{};
     return true;

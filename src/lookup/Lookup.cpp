@@ -7,6 +7,7 @@
 #include "store/Query.h"
 
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -88,7 +89,9 @@ std::vector<Declaration> ListNames(const TableNameList& tables, int category, st
     return names;
 }
 
-QString definitionText(const TableNameList& tables, ClipKey clipKey) {
+namespace {
+
+QString definitionText(const TableNameList& tables, ClipKey clipKey, const TypeMembers* members) {
     const std::int32_t id = clipKey.id();
     const int category = clipKey.category();
     QString text;
@@ -99,11 +102,79 @@ QString definitionText(const TableNameList& tables, ClipKey clipKey) {
         text += declaration + CrLf;
     if (category == Category::Types) {
         // The store keeps neither the members' tabs nor the closing line.
-        const QString members = readDefines(membersStatement(id), QStringLiteral("\t"), CrLf);
-        if (!members.isEmpty())
-            text += members + QStringLiteral("End Type") + CrLf;
+        const QString own =
+            members ? members->value(id) : readDefines(membersStatement(id), QStringLiteral("\t"), CrLf);
+        if (!own.isEmpty())
+            text += own + QStringLiteral("End Type") + CrLf;
     }
     return text;
+}
+
+} // namespace
+
+QString definitionText(const TableNameList& tables, ClipKey clipKey) {
+    return definitionText(tables, clipKey, nullptr);
+}
+
+QString definitionText(const TableNameList& tables, ClipKey clipKey, const TypeMembers& members) {
+    return definitionText(tables, clipKey, &members);
+}
+
+namespace {
+
+// An ID as the per-declaration statements match it: an integer of the
+// store, within 32 bits. A hand-made store may hold anything else, which
+// no such statement would find.
+std::optional<std::int32_t> storedId(const QVariant& value) {
+    if (value.typeId() != QMetaType::LongLong)
+        return std::nullopt;
+    const qlonglong n = value.toLongLong();
+    if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(n);
+}
+
+} // namespace
+
+TypeMembers allTypeMembers() {
+    TypeMembers members;
+    std::unique_ptr<Recordset> rs = gJet.GetRecordset(
+        QStringLiteral("SELECT IDParent, Define FROM TypeItem ORDER BY ID"), CJet::dbOpenSnapshot);
+    while (!rs->Eof()) {
+        if (const std::optional<std::int32_t> parent = storedId(rs->Fields(0))) {
+            QString& text = members[*parent];
+            text += QLatin1Char('\t');
+            text += rs->Fields(1).toString();
+            text += CrLf;
+        }
+        rs->MoveNext();
+    }
+    rs->Close();
+    return members;
+}
+
+QHash<std::int32_t, QString> allDefinitionTexts(const TableNameList& tables, int category) {
+    QHash<std::int32_t, QString> texts;
+    std::unique_ptr<Recordset> rs = gJet.GetRecordset(
+        QStringLiteral("SELECT ID, Define FROM %1 ORDER BY ID, IDKid").arg(tableName(tables, category)),
+        CJet::dbOpenSnapshot);
+    while (!rs->Eof()) {
+        if (const std::optional<std::int32_t> id = storedId(rs->Fields(0)))
+            texts[*id] += rs->Fields(1).toString();
+        rs->MoveNext();
+    }
+    rs->Close();
+    const TypeMembers members = category == Category::Types ? allTypeMembers() : TypeMembers();
+    for (auto it = texts.begin(); it != texts.end(); ++it) {
+        if (!it->isEmpty())
+            *it += CrLf;
+        if (category == Category::Types) {
+            const QString own = members.value(it.key());
+            if (!own.isEmpty())
+                *it += own + QStringLiteral("End Type") + CrLf;
+        }
+    }
+    return texts;
 }
 
 std::vector<Declaration> findDeclarations(const TableNameList& tables, int category, const QString& name,

@@ -4,6 +4,7 @@
 #include "lookup/Declaration.h"
 #include "store/Category.h"
 
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -43,6 +44,18 @@ std::vector<Declaration> ListNames(const TableNameList& tables, int category, st
 // "End Type" CR LF when it has members. Empty when the declaration is gone.
 // Needs the connection held (gJet.Connect) and leaves it held.
 QString definitionText(const TableNameList& tables, ClipKey clipKey);
+
+// The members of every type as definitionText writes them (tab, text, CR LF
+// each), by the type's ID, read in one pass: a copy that brings many types
+// asks the store once for their members instead of once per type. Needs the
+// connection held.
+using TypeMembers = QHash<std::int32_t, QString>;
+TypeMembers allTypeMembers();
+// definitionText with a type's members taken from members.
+QString definitionText(const TableNameList& tables, ClipKey clipKey, const TypeMembers& members);
+// definitionText of every declaration of the category, by ID, read in one
+// pass. Needs the connection held.
+QHash<std::int32_t, QString> allDefinitionTexts(const TableNameList& tables, int category);
 
 // Every declaration of the category whose Name is exactly name (or, with
 // ignoreCase, equal by the find window's rule: without regard to case and

@@ -44,10 +44,7 @@ public:
             return std::nullopt;
         QString text;
         for (const std::int32_t id : *found) {
-            auto [it, fresh] = m_read.try_emplace(id);
-            if (fresh)
-                it->second = Lookup::definitionText(m_tables, ClipKey::make(id, m_category));
-            text += it->second;
+            text += textOf(id);
             if (!m_every)
                 break;
         }
@@ -55,9 +52,38 @@ public:
     }
 
 private:
+    // A copy that brings a few declarations asks the store for each; one
+    // that brings more (a long chain) reads the whole category once, so
+    // that it takes time in proportion to the store, not to the chain
+    // times the store.
+    static constexpr std::size_t OneByOne = 256;
+
+    QString textOf(std::int32_t id) {
+        if (!m_all && m_read.size() >= OneByOne)
+            m_all = Lookup::allDefinitionTexts(m_tables, m_category);
+        if (m_all)
+            return m_all->value(id);
+        auto [it, fresh] = m_read.try_emplace(id);
+        if (fresh)
+            it->second = m_category == Category::Types
+                             ? Lookup::definitionText(m_tables, ClipKey::make(id, m_category), members())
+                             : Lookup::definitionText(m_tables, ClipKey::make(id, m_category));
+        return it->second;
+    }
+
+    // Every type's members, read on the first type asked for: one query per
+    // type would read every member of the store each time.
+    const Lookup::TypeMembers& members() {
+        if (!m_members)
+            m_members = Lookup::allTypeMembers();
+        return *m_members;
+    }
+
     const Lookup::TableNameList& m_tables;
     int m_category;
     bool m_every;
+    std::optional<Lookup::TypeMembers> m_members;
+    std::optional<QHash<std::int32_t, QString>> m_all;
     QHash<QString, std::vector<std::int32_t>> m_ids;
     std::map<std::int32_t, QString> m_read;
 };

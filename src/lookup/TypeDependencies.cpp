@@ -1,8 +1,10 @@
 #include "lookup/TypeDependencies.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,36 +29,49 @@ public:
     Composer(const TypeDependencies::TypeText& typeText, const TypeDependencies::ConstantText& constantText)
         : m_typeText(typeText), m_constantText(constantText) {}
 
-    // Writes what text uses, each after its own dependencies.
+    // Writes what text uses, each after its own dependencies. The walk keeps
+    // its own stack: a chain of constants or types as long as the store is
+    // deep must not take the program's stack with it. It writes in the order
+    // a depth-first walk does, each declaration once and after what it uses.
     void writeDependencies(const QString& text) {
-        for (const QString& name : TypeDependencies::namedTypes(text))
-            write(Kind::Type, name);
-        if (m_constantText)
-            for (const QString& name : TypeDependencies::namedConstants(text))
-                write(Kind::Constant, name);
-    }
-
-    void write(Kind kind, const QString& name) {
-        const QString key = keyOf(kind, name);
-        if (m_written.contains(key) || m_visiting.contains(key))
-            return;
-        const std::optional<QString> text = kind == Kind::Type ? m_typeText(name) : m_constantText(name);
-        if (!text)
-            return;
-        m_visiting.insert(key);
-        writeDependencies(*text);
-        m_visiting.remove(key);
-        m_written.insert(key);
-        append(*text, kind == Kind::Constant);
+        std::vector<Frame> stack;
+        stack.push_back(Frame{QString(), false, dependenciesOf(text), 0, QString()});
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            if (top.next < top.uses.size()) {
+                const auto [kind, name] = top.uses[top.next++];
+                // top may move when the stack grows.
+                enter(kind, name, stack);
+                continue;
+            }
+            // Everything it uses is written: now the declaration itself.
+            const Frame done = std::move(top);
+            stack.pop_back();
+            if (done.key.isEmpty())
+                continue;
+            m_state.insert(done.key, Written);
+            append(done.text, done.constant);
+        }
     }
 
     // A picked declaration is being resolved: a dependency that leads back
     // to it must not write it ahead of its place in the clip list.
-    void enter(Kind kind, const QString& name) { m_visiting.insert(keyOf(kind, name)); }
-    void leave(Kind kind, const QString& name) { m_visiting.remove(keyOf(kind, name)); }
+    // A pick that an earlier one brought along stays written.
+    void enterPick(Kind kind, const QString& name) {
+        const QString key = keyOf(kind, name);
+        if (!m_state.contains(key))
+            m_state.insert(key, Visiting);
+    }
+    void leavePick(Kind kind, const QString& name) {
+        const QString key = keyOf(kind, name);
+        if (m_state.value(key, Written) == Visiting)
+            m_state.remove(key);
+    }
 
-    bool written(Kind kind, const QString& name) const { return m_written.contains(keyOf(kind, name)); }
-    void markWritten(Kind kind, const QString& name) { m_written.insert(keyOf(kind, name)); }
+    bool written(Kind kind, const QString& name) const {
+        return m_state.value(keyOf(kind, name), Visiting) == Written;
+    }
+    void markWritten(Kind kind, const QString& name) { m_state.insert(keyOf(kind, name), Written); }
     // A line that declares several constants is the text of each of them;
     // it is written once.
     void append(const QString& text, bool constant) {
@@ -70,10 +85,45 @@ public:
     QString text() const { return m_out; }
 
 private:
+    // A declaration being written: what its text uses, and how far the walk
+    // has gone through it. The first frame is the pick's, which has no key.
+    struct Frame {
+        QString key;
+        bool constant = false;
+        std::vector<std::pair<Kind, QString>> uses;
+        std::size_t next = 0;
+        QString text;
+    };
+
+    std::vector<std::pair<Kind, QString>> dependenciesOf(const QString& text) const {
+        std::vector<std::pair<Kind, QString>> uses;
+        for (const QString& name : TypeDependencies::namedTypes(text))
+            uses.emplace_back(Kind::Type, name);
+        if (m_constantText)
+            for (const QString& name : TypeDependencies::namedConstants(text))
+                uses.emplace_back(Kind::Constant, name);
+        return uses;
+    }
+
+    // Starts writing a declaration that a text uses, unless it is written
+    // already or is being written further down the stack (a cycle).
+    void enter(Kind kind, const QString& name, std::vector<Frame>& stack) {
+        QString key = keyOf(kind, name);
+        if (m_state.contains(key))
+            return;
+        std::optional<QString> text = kind == Kind::Type ? m_typeText(name) : m_constantText(name);
+        if (!text)
+            return;
+        m_state.insert(key, Visiting);
+        std::vector<std::pair<Kind, QString>> uses = dependenciesOf(*text);
+        stack.push_back(Frame{std::move(key), kind == Kind::Constant, std::move(uses), 0, std::move(*text)});
+    }
+
     const TypeDependencies::TypeText& m_typeText;
     const TypeDependencies::ConstantText& m_constantText;
-    QSet<QString> m_written;
-    QSet<QString> m_visiting;
+    // A declaration is being written (further down the stack) or written.
+    enum State { Visiting, Written };
+    QHash<QString, State> m_state;
     QSet<QString> m_constantTexts;
     QString m_out;
 };
@@ -104,12 +154,13 @@ void collectNames(QStringView code, QStringList& names, QSet<QString>& seen, con
             qsizetype end = i;
             while (end < n && isWordChar(code[end]))
                 ++end;
-            const QString word = code.mid(i, end - i).toString();
-            const QString key = word.toCaseFolded();
-            if (!word.front().isDigit() && !Operators.contains(key) && !declared.contains(key) &&
-                !seen.contains(key)) {
-                seen.insert(key);
-                names << word;
+            const QStringView word = code.mid(i, end - i);
+            if (!word.front().isDigit()) {
+                QString key = word.toString().toCaseFolded();
+                if (!Operators.contains(key) && !declared.contains(key) && !seen.contains(key)) {
+                    seen.insert(std::move(key));
+                    names << word.toString();
+                }
             }
             i = end;
         } else {
@@ -196,16 +247,18 @@ QStringList namedTypes(const QString& text) {
             qsizetype end = i;
             while (end < n && isWordChar(text[end]))
                 ++end;
-            const QString word = text.mid(i, end - i);
+            // Most words are no type: only those after As become strings.
+            const QStringView word = QStringView(text).mid(i, end - i);
             const bool startsLikeName = !word.front().isDigit();
             if (afterAs && startsLikeName) {
-                if (!seen.contains(word.toCaseFolded())) {
-                    seen.insert(word.toCaseFolded());
-                    names << word;
+                QString folded = word.toString().toCaseFolded();
+                if (!seen.contains(folded)) {
+                    seen.insert(std::move(folded));
+                    names << word.toString();
                 }
                 afterAs = false;
             } else {
-                afterAs = word.compare(QLatin1String("As"), Qt::CaseInsensitive) == 0;
+                afterAs = word.size() == 2 && word.compare(QLatin1String("As"), Qt::CaseInsensitive) == 0;
             }
             i = end;
         } else {
@@ -273,9 +326,9 @@ QString compose(const std::vector<Pick>& picks, const TypeText& typeText, const 
         if (pick.isFunction) {
             composer.writeDependencies(pick.text);
         } else if (pick.isType || constantText) {
-            composer.enter(kindOf(pick), pick.name);
+            composer.enterPick(kindOf(pick), pick.name);
             composer.writeDependencies(pick.text);
-            composer.leave(kindOf(pick), pick.name);
+            composer.leavePick(kindOf(pick), pick.name);
         }
     }
     for (const Pick& pick : picks) {

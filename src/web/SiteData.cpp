@@ -16,6 +16,9 @@ Categories read(const Lookup::TableNameList& tables) {
     const NameMatcher matcher = StoreNames::load(tables);
     Categories categories;
     gJet.Connect();
+    // Read in one pass: one query per type would read every member of the
+    // store once for each type.
+    const Lookup::TypeMembers members = Lookup::allTypeMembers();
     for (const Category::Info& info : Category::all()) {
         std::vector<Entry>& list = categories[static_cast<std::size_t>(info.number)];
         const std::vector<Declaration>& entries = matcher.entries(info.number);
@@ -23,7 +26,9 @@ Categories read(const Lookup::TableNameList& tables) {
         for (const Declaration& entry : entries) {
             Entry d;
             d.declaration = entry;
-            d.declaration.text = Lookup::definitionText(tables, entry.clipKey());
+            d.declaration.text = info.number == Category::Types
+                                     ? Lookup::definitionText(tables, entry.clipKey(), members)
+                                     : Lookup::definitionText(tables, entry.clipKey());
             d.foldedName = matcher.foldedName(entry);
             d.foldedText = matcher.foldedText(entry);
             list.push_back(std::move(d));

@@ -123,7 +123,8 @@ void write(const QString& folder, const SiteData::Categories& categories) {
         } else if (file.startsWith(QLatin1String("data/"))) {
             for (const Category::Info& info : Category::all())
                 if (file == info.dataFile)
-                    bytes = DataScript::category(info.number, categories[static_cast<std::size_t>(info.number)]);
+                    bytes =
+                        DataScript::category(info.number, categories[static_cast<std::size_t>(info.number)]);
         } else {
             bytes = resource(file);
         }

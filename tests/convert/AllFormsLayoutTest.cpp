@@ -116,6 +116,19 @@ const LayoutCase Cases[] = {
      "[Const READ_AGAIN]\nConst READ_AGAIN = 2\n"
      "[Const LAST]\nConst LAST = 4\n",
      ""},
+    {"a continuation ended by a blank line or the end of the file",
+     "#If B _\n"
+     "\n"
+     "Const X = 1\n"
+     "#End If\n"
+     "Const Y = 2 + _\n"
+     "    3 _\t\n"
+     "  \n"
+     "Const Z = 4 _\n",
+     "[Const X]\n#If B\nConst X = 1\n#End If\n"
+     "[Const Y]\nConst Y = 2 + _\n    3\n"
+     "[Const Z]\nConst Z = 4\n",
+     ""},
     {"indented directives",
      "\t\t#If Win64 Then\n"
      "\t\tDeclare PtrSafe Function GetTickCount64 Lib \"kernel32\" () As LongLong\n"
@@ -126,27 +139,33 @@ const LayoutCase Cases[] = {
      "\tDeclare PtrSafe Function GetTickCount64 Lib \"kernel32\" () As LongLong\n#Else\n"
      "Declare Function GetTickCount64 Lib \"kernel32\" () As Currency\n#End If\n",
      ""},
-    {"several constants on one line",
+    {"several constants on one line, each copied as a statement of its own",
      "Const Y% = 6, Z = 7\n"
      "Public Const P = \"a, b\", Q = (1 + 2), R& = 3\n"
-     "Const S = 1, 9Bad = 2\n",
-     "[Const Y]\nConst Y% = 6, Z = 7\n"
-     "[Const Z]\nConst Y% = 6, Z = 7\n"
-     "[Const P]\nPublic Const P = \"a, b\", Q = (1 + 2), R& = 3\n"
-     "[Const Q]\nPublic Const P = \"a, b\", Q = (1 + 2), R& = 3\n"
-     "[Const R]\nPublic Const P = \"a, b\", Q = (1 + 2), R& = 3\n"
-     "[Const S]\nConst S = 1, 9Bad = 2\n",
+     "Const S = 1, 9Bad = 2\n"
+     "Private  Const\tT = F(1, 2) ,U=\"\"\"\" _\n"
+     "    , V = 4\n",
+     "[Const Y]\nConst Y% = 6\n"
+     "[Const Z]\nConst Z = 7\n"
+     "[Const P]\nPublic Const P = \"a, b\"\n"
+     "[Const Q]\nPublic Const Q = (1 + 2)\n"
+     "[Const R]\nPublic Const R& = 3\n"
+     "[Const S]\nConst S = 1\n"
+     "[Const T]\nPrivate  Const\tT = F(1, 2)\n"
+     "[Const U]\nPrivate  Const\tU=\"\"\"\"\n"
+     "[Const V]\nPrivate  Const\tV = 4\n",
      "no name: 3"},
     {"several constants on one line in a group",
      "#If Win64 Then\nConst W = 8, V = 1\n#Else\nConst W = 4\n#End If\n",
-     "[Const W]\n#If Win64 Then\nConst W = 8, V = 1\n#Else\nConst W = 4\n#End If\n"
-     "[Const V]\n#If Win64 Then\nConst W = 8, V = 1\n#End If\n",
+     "[Const W]\n#If Win64 Then\nConst W = 8\n#Else\nConst W = 4\n#End If\n"
+     "[Const V]\n#If Win64 Then\nConst V = 1\n#End If\n",
      ""},
 };
 
 QString skippedText(const ConversionRun& run) {
-    static const char* const Reasons[] = {"too long", "no name", "member of a skipped type",
-                                          "unended procedure", "too deep"};
+    static const char* const Reasons[] = {
+        "too long", "no name",           "member of a skipped type", "unended procedure",
+        "too deep", "too many branches", "too many continuations"};
     QStringList parts;
     for (std::size_t r = 0; r < ConversionRun::SkipReasons; ++r) {
         if (run.skipped[r].count == 0)
@@ -250,4 +269,68 @@ TEST_F(AllFormsLayout, DeepNestingIsReadPastWithoutRecursion) {
     ASSERT_TRUE(wide.Converted);
     EXPECT_EQ(wide.IdCounters[1], 64);
     EXPECT_LT(wide.recordCounts[1], 2000);
+}
+
+// A ladder of "#ElseIf" branches: a name in a late branch is copied with
+// every branch before it, so only the first branches are read and the
+// store stays a small multiple of the file, however long the ladder.
+TEST_F(AllFormsLayout, LongLaddersAreReadUpToTheBranchLimit) {
+    QByteArray source;
+    const int branches = 70;
+    for (int i = 0; i < branches; ++i)
+        source += (i == 0 ? "#If A0 Then\n" : "#ElseIf A" + QByteArray::number(i) + " Then\n") + "Const X" +
+                  QByteArray::number(i) + " = " + QByteArray::number(i) +
+                  "\n#If B Then\nConst Y = 1\n#End If\n";
+    source += "#Else\nConst X0 = -1\n#End If\nConst AFTER = 1\n";
+    const ConversionRun run = convert(source);
+    ASSERT_TRUE(run.Converted);
+    // X0 to X63, Y and AFTER.
+    EXPECT_EQ(run.IdCounters[1], 66);
+    // From the 65th branch's "#ElseIf" (line 321) up to the line before the
+    // group's "#End If", which closes it.
+    const auto& far = run.skipped[ConversionRun::TooManyBranches];
+    EXPECT_EQ(far.count, (branches - 64) * 5 + 2);
+    ASSERT_FALSE(far.lines.empty());
+    EXPECT_EQ(far.lines.front(), 321);
+    const QString all = stored();
+    EXPECT_TRUE(all.contains(
+        QStringLiteral("[Const Y]\n#If A0 Then\n#If B Then\nConst Y = 1\n#End If\n#ElseIf A1 Then\n")))
+        << all.left(400).toStdString();
+    EXPECT_TRUE(all.contains(
+        QStringLiteral("#ElseIf A63 Then\n#If B Then\nConst Y = 1\n#End If\n#End If\n[Const X1]\n")));
+    EXPECT_TRUE(all.contains(QStringLiteral("#ElseIf A63 Then\nConst X63 = 63\n#End If\n[Const AFTER]\n")));
+    EXPECT_FALSE(all.contains(QStringLiteral("X64")));
+    EXPECT_TRUE(all.contains(QStringLiteral("[Const AFTER]\nConst AFTER = 1\n")));
+
+    QByteArray ladder;
+    for (int i = 0; i < 1000; ++i)
+        ladder += (i == 0 ? "#If A0 Then\n" : "#ElseIf A" + QByteArray::number(i) + " Then\n") + "Const K" +
+                  QByteArray::number(i) + " = 1\n";
+    ladder += "#End If\n";
+    const ConversionRun wide = convert(ladder);
+    ASSERT_TRUE(wide.Converted);
+    EXPECT_EQ(wide.IdCounters[1], 64);
+    EXPECT_LT(wide.recordCounts[1], 3000);
+}
+
+// Basic takes at most 24 continuations in one statement: one more and the
+// whole statement is skipped and reported, none of it read as a statement
+// of its own.
+TEST_F(AllFormsLayout, AStatementContinuedTooOftenIsSkippedWhole) {
+    const auto continued = [](const char* head, int marks) {
+        QByteArray text = QByteArray(head) + " _\n";
+        for (int i = 1; i < marks; ++i)
+            text += "    + 1 _\n";
+        return text + "    + 1\n";
+    };
+    const ConversionRun run =
+        convert(continued("Const MOST = 1", 24) + continued("Const TOO_MANY = 1", 25) + "Const AFTER = 2\n");
+    ASSERT_TRUE(run.Converted);
+    const QString all = stored();
+    EXPECT_TRUE(all.startsWith(QStringLiteral("[Const MOST]\nConst MOST = 1 _\n    + 1 _\n")))
+        << all.toStdString();
+    EXPECT_EQ(all.count(QStringLiteral("+ 1")), 24);
+    EXPECT_FALSE(all.contains(QStringLiteral("TOO_MANY")));
+    EXPECT_TRUE(all.endsWith(QStringLiteral("[Const AFTER]\nConst AFTER = 2\n"))) << all.toStdString();
+    EXPECT_EQ(skippedText(run).toStdString(), "too many continuations: 26");
 }

@@ -148,6 +148,28 @@ TEST_F(Conversion, TypeBlocksCountersAndSkippedLines) {
     EXPECT_EQ(boxes().boxes[0].style, 64);
 }
 
+// A name that does not begin as a Basic identifier can is no name: its
+// line is skipped and reported as other lines without a name are.
+TEST_F(Conversion, NamesThatAreNoBasicIdentifierAreSkipped) {
+    const QByteArray source = "Public Const \xEF\xBB\xBF 1\n" // a byte order mark after the keyword
+                              "Public Const = 1\n"
+                              "Declare Function = Lib \"k\" ()\n"
+                              "Type =\n\tm As Long\nEnd Type\n"
+                              "Public Const X= 1\n" // cut at the blank, as ever
+                              "Public Const Y& = 2\n"
+                              "Declare Function _lopen Lib \"kernel32\" () As Long\n"
+                              "Type Two Words\n\tm As Long\nEnd Type\n";
+    const ConversionRun run = convert(source);
+    EXPECT_EQ(rows(QStringLiteral("Const")), (QStringList{QStringLiteral("3|1|88|X=|Public Const X= 1"),
+                                                          QStringLiteral("4|1|89|Y&|Public Const Y& = 2")}));
+    EXPECT_EQ(
+        rows(QStringLiteral("Api")),
+        QStringList{QStringLiteral("2|1|95|_lopen|Declare Function _lopen Lib \"kernel32\" () As Long")});
+    EXPECT_EQ(rows(QStringLiteral("Type")), QStringList{QStringLiteral("2|1|84|Two Words|Type Two Words")});
+    EXPECT_EQ(run.skipped[ConversionRun::NoName].lines, (std::vector<std::int64_t>{1, 2, 3, 4}));
+    EXPECT_EQ(run.skipped[ConversionRun::MemberOfSkippedType].lines, std::vector<std::int64_t>{5});
+}
+
 // Each reason for leaving lines out has its own count and its own words.
 TEST_F(Conversion, SkippedLinesAreReportedByReason) {
     const QByteArray longName(300, 'N');

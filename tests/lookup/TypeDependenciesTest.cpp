@@ -168,6 +168,34 @@ TEST(WithConstants, ALineOfSeveralConstantsIsWrittenOnce) {
               line + "Const W = Z * 2\r\n");
 }
 
+// Chains as long as a hand-made store may hold, far deeper than a walk that
+// recurses once per link can go: each link still comes once, right after
+// the link it uses, the pick last.
+TEST(WithConstants, ChainsDeeperThanTheStackComeInsideOut) {
+    constexpr int Links = 40000;
+    Types t;
+    std::map<QString, QString> texts;
+    QString constantsExpected;
+    QString typesExpected;
+    for (int i = 0; i < Links; ++i) {
+        const QString name = QStringLiteral("C%1").arg(i);
+        const QString text = i == 0 ? QStringLiteral("Const C0 = 1\r\n")
+                                    : QStringLiteral("Const %1 = C%2 + 1\r\n").arg(name).arg(i - 1);
+        texts[name] = text;
+        constantsExpected += text;
+        t.type(QStringLiteral("T%1").arg(i),
+               {i == 0 ? QStringLiteral("Long") : QStringLiteral("T%1").arg(i - 1)});
+        typesExpected += t.text(QStringLiteral("T%1").arg(i));
+    }
+    const QString last = QStringLiteral("C%1").arg(Links - 1);
+    EXPECT_TRUE(TypeDependencies::compose({constant(last, texts[last])}, t.source(), constants(texts)) ==
+                constantsExpected);
+    EXPECT_TRUE(
+        TypeDependencies::compose(
+            {function(QStringLiteral("Declare Sub G Lib \"k\" (p As T%1)").arg(Links - 1))}, t.source()) ==
+        typesExpected + QStringLiteral("Declare Sub G Lib \"k\" (p As T%1)\r\n").arg(Links - 1));
+}
+
 TEST(ClipLabelsTest, TheSameNameFromTwoCategoriesShowsItsCategory) {
     const std::vector<Declaration> clips = {
         declaration("POINTAPI", Category::Types, 1), declaration("AddAtom", Category::Functions, 1),
@@ -200,7 +228,9 @@ TEST_F(ShapedCopyTest, TheStoresTypesComeFirstAndEveryLineGetsTheScope) {
     EXPECT_FALSE(gJet.isConnected());
 }
 
-TEST_F(ShapedCopyTest, ConstantsUsedComeWithTheTypesAndALineOfSeveralIsCopiedOnce) {
+// Each constant of a line of several is a statement of its own: the copy
+// brings the one it uses, not its neighbours on the line.
+TEST_F(ShapedCopyTest, ConstantsUsedComeWithTheTypesEachAsAStatementOfItsOwn) {
     const QByteArray source = "Const LF_FACESIZE = 32, LF_FULLFACESIZE = 64\r\n"
                               "Const MCI_STRING_OFFSET = 512\r\n"
                               "Const MCI_MODE_STOP = (MCI_STRING_OFFSET + 13)\r\n"
@@ -215,14 +245,41 @@ TEST_F(ShapedCopyTest, ConstantsUsedComeWithTheTypesAndALineOfSeveralIsCopiedOnc
                                    declaration("LOGFONT", Category::Types, 1)},
                                   {Scope::Public, true}),
               "Public Const MCI_STRING_OFFSET = 512\r\n"
-              "Public Const LF_FACESIZE = 32, LF_FULLFACESIZE = 64\r\n"
+              "Public Const LF_FACESIZE = 32\r\n"
               "Public Const MCI_MODE_STOP = (MCI_STRING_OFFSET + 13)\r\n"
               "Public Type LOGFONT\r\n\tlfFaceName(1 To LF_FACESIZE) As Byte\r\nEnd Type\r\n");
     EXPECT_EQ(ShapedCopy::compose(tables,
                                   {declaration("LF_FACESIZE", Category::Constants, 1),
                                    declaration("LF_FULLFACESIZE", Category::Constants, 2)},
                                   {}),
-              "Const LF_FACESIZE = 32, LF_FULLFACESIZE = 64\r\n");
+              "Const LF_FACESIZE = 32\r\nConst LF_FULLFACESIZE = 64\r\n");
+}
+
+// Past a few hundred declarations the copy reads a category's texts in one
+// pass: what it writes is the same as one by one, a name declared twice
+// with both of its declarations and a type with its members.
+TEST_F(ShapedCopyTest, ALongChainFromTheStoreComesInsideOut) {
+    constexpr int Links = 600;
+    QByteArray source =
+        "Public Const C0 = 1\r\nPublic Const C0 = 2\r\nType T0\r\n\tx As Long\r\nEnd Type\r\n";
+    QString expected = "Public Const C0 = 1\r\nPublic Const C0 = 2\r\n";
+    QString types = "Type T0\r\n\tx As Long\r\nEnd Type\r\n";
+    for (int i = 1; i < Links; ++i) {
+        const QByteArray constant =
+            "Public Const C" + QByteArray::number(i) + " = C" + QByteArray::number(i - 1) + " + 1\r\n";
+        const QByteArray type = "Type T" + QByteArray::number(i) + "\r\n\tx As T" +
+                                QByteArray::number(i - 1) + "\r\nEnd Type\r\n";
+        source += constant + type;
+        expected += QString::fromLatin1(constant);
+        types += QString::fromLatin1(type);
+    }
+    buildStore(source);
+    const Lookup::TableNameList tables = Lookup::standardTableNames();
+    const QString last = QString::number(Links - 1);
+    EXPECT_TRUE(ShapedCopy::compose(tables, Lookup::findDeclarations(tables, Category::Constants, "C" + last),
+                                    {Scope::Stored, true}) == expected);
+    EXPECT_TRUE(ShapedCopy::compose(tables, Lookup::findDeclarations(tables, Category::Types, "T" + last),
+                                    {Scope::Stored, true}) == types);
 }
 
 TEST(FirstLines, CutsLongTextsAndSaysSo) {

@@ -352,15 +352,18 @@ describe("the page built from a fixture store", () => {
 
 describe("the page built from a hostile store", () => {
     it("shows every name and text as text and runs none of it", async () => {
+        // Each name begins with a letter, as the conversion takes only names
+        // that begin as a Basic identifier can; a store made by hand may hold
+        // anything, and what follows the letter is what the page must not run.
         const built = t.buildSite(path.join(t.fixtures, "hostile.txt"));
         const page = await open(built.site);
         const hostile = [
-            ["#関数/" + encodeURIComponent("<script>window.hacked=1</script>"), "<script>window.hacked=1</script>"],
-            ["#関数/" + encodeURIComponent('"><img/src=x/onerror=window.hacked=1>'), '"><img/src=x/onerror=window.hacked=1>'],
-            ["#関数/" + encodeURIComponent("${window.hacked=1}"), "${window.hacked=1}"],
-            ["#定数/" + encodeURIComponent("</script>"), "</script>"],
-            ["#型/" + encodeURIComponent("<svg/onload=window.hacked=1>"), "<svg/onload=window.hacked=1>"],
-        ];
+            ["#関数/", "x<script>window.hacked=1</script>"],
+            ["#関数/", 'x"><img/src=x/onerror=window.hacked=1>'],
+            ["#関数/", "x${window.hacked=1}"],
+            ["#定数/", "x</script>"],
+            ["#型/", "x<svg/onload=window.hacked=1>"],
+        ].map(([category, name]) => [category + encodeURIComponent(name), name]);
         for (const [hash, name] of hostile) {
             await t.setHash(page, hash);
             const selected = await page.$eval("#names", (e) =>
@@ -376,6 +379,32 @@ describe("the page built from a hostile store", () => {
         assert.equal(await page.evaluate(() => window.hacked), undefined);
         assert.equal(await page.$$eval("img, svg, iframe, b", (e) => e.length), 0);
         assert.equal(await page.$$eval("script", (s) => s.filter((e) => !e.src).length), 0);
+    });
+});
+
+describe("the page built from a store of long chains", () => {
+    it("previews a chain far deeper than the script stack as vorquel-cli shows it", async () => {
+        // Each constant uses the one before it, each type the one before
+        // it: the copy of the last brings the whole chain, first link first.
+        const links = 30000;
+        const parts = ["Public Const C0 = 1\r\nType T0\r\n\tx As Long\r\nEnd Type\r\n"];
+        for (let i = 1; i < links; i++)
+            parts.push(`Public Const C${i} = C${i - 1} + 1\r\nType T${i}\r\n\tx As T${i - 1}\r\nEnd Type\r\n`);
+        const source = path.join(t.temporaryFolder(), "chains.txt");
+        fs.writeFileSync(source, parts.join(""));
+        const built = t.buildSite(source);
+        const page = await open(built.site);
+        await chooseOptions(page, "stored", true);
+        for (const [hash, name] of [
+            ["#定数/C" + (links - 1), "C" + (links - 1)],
+            ["#型/T" + (links - 1), "T" + (links - 1)],
+        ]) {
+            await t.setHash(page, hash);
+            const previewed = await page.$eval("#preview", (e) => e.textContent);
+            const expected = shown(built.store, { names: [name], scope: "stored", withTypes: true });
+            assert.ok(expected.startsWith(name.startsWith("C") ? "Public Const C0 = 1\r\n" : "Type T0\r\n"));
+            assert.ok(previewed === expected, previewed.slice(0, 200));
+        }
     });
 });
 

@@ -24,7 +24,12 @@ process.on("exit", () => {
 });
 
 function cli(args) {
-    const r = spawnSync(process.env.VORQUEL_CLI, args, { encoding: "utf8", env: { ...process.env, LC_ALL: "C.UTF-8" } });
+    // Room for the copy of a long chain, which runs past the default megabyte.
+    const r = spawnSync(process.env.VORQUEL_CLI, args, {
+        encoding: "utf8",
+        env: { ...process.env, LC_ALL: "C.UTF-8" },
+        maxBuffer: 64 * 1024 * 1024,
+    });
     return { status: r.status, stdout: r.stdout, stderr: r.stderr };
 }
 

@@ -61,7 +61,7 @@ Vorquel.composer = (function () {
             const text = members.map((m) => catalog.text(m)).join("");
             if (constantTexts.has(text)) return;
             constantTexts.add(text);
-            pieces.push(...members);
+            for (const m of members) pieces.push(m);
         };
         if (!withTypes) {
             for (const r of refs) {
@@ -73,26 +73,39 @@ Vorquel.composer = (function () {
             // its name's; both are written once, after what they use.
             const written = new Set();
             const visiting = new Set();
-            const write = (u) => {
-                const key = catalog.sameAs(u);
-                if (written.has(key) || visiting.has(key)) return;
-                const constant = catalog.categoryOf(key) === ConstantCategory;
-                visiting.add(key);
-                for (const v of constant ? catalog.groupUses(key) : catalog.uses(key)) write(v);
-                visiting.delete(key);
-                written.add(key);
-                if (constant) appendConstant(catalog.group(key));
-                else pieces.push(key);
+            // Writes what a text uses, each after what it uses in turn, as a
+            // depth-first walk would; the walk keeps its own stack, so that
+            // a chain as long as the data can hold needs no deeper script
+            // stack than a short one.
+            const writeUses = (uses) => {
+                const stack = [{ key: -1, constant: false, uses, next: 0 }];
+                while (stack.length > 0) {
+                    const top = stack[stack.length - 1];
+                    if (top.next < top.uses.length) {
+                        const key = catalog.sameAs(top.uses[top.next++]);
+                        if (written.has(key) || visiting.has(key)) continue;
+                        const constant = catalog.categoryOf(key) === ConstantCategory;
+                        visiting.add(key);
+                        stack.push({ key, constant, uses: constant ? catalog.groupUses(key) : catalog.uses(key), next: 0 });
+                        continue;
+                    }
+                    stack.pop();
+                    if (top.key < 0) continue;
+                    visiting.delete(top.key);
+                    written.add(top.key);
+                    if (top.constant) appendConstant(catalog.group(top.key));
+                    else pieces.push(top.key);
+                }
             };
             for (const r of refs) {
                 if (catalog.categoryOf(r) === FunctionCategory) {
-                    for (const u of catalog.uses(r)) write(u);
+                    writeUses(catalog.uses(r));
                 } else {
                     // A dependency that leads back to a pick must not write
                     // it ahead of its place in the clip list.
                     const key = catalog.sameAs(r);
                     visiting.add(key);
-                    for (const u of catalog.uses(r)) write(u);
+                    writeUses(catalog.uses(r));
                     visiting.delete(key);
                 }
             }
