@@ -11,13 +11,16 @@
 namespace Cli {
 
 const char* const SearchUsage = "usage: vorquel-cli search TEXT [--store FILE] [--category C] [--text]\n"
-                                "  Prints every name that contains TEXT, without regard to case or to the\n"
-                                "  width of kana and Latin letters, one a line as CATEGORY<TAB>NAME, in the\n"
-                                "  order of the find window: functions, constants, types, each as the\n"
-                                "  window's name list orders them. --category (functions, constants, types\n"
-                                "  or 0, 1, 2) searches that category only; --text also matches the\n"
-                                "  declaration's text (a type's members included). Exit status 0 with\n"
-                                "  matches, 1 with none.\n";
+                                "  Prints every name that contains TEXT (blanks around it ignored), without\n"
+                                "  regard to case or to the width of kana and Latin letters, one a line as\n"
+                                "  CATEGORY<TAB>NAME, in the order of the find window: names equal to TEXT,\n"
+                                "  then names that begin with it, then names that contain it, each group in\n"
+                                "  category order (functions, constants, types) and name-list order. A\n"
+                                "  function is also found by its exported name (Alias); such a line adds\n"
+                                "  <TAB>ALIAS. --category (functions, constants, types or 0, 1, 2)\n"
+                                "  searches that category only; --text also matches the declaration's\n"
+                                "  text (a type's members included), listed after every name. Exit\n"
+                                "  status 0 with matches, 1 with none.\n";
 
 int searchCommand(const Arguments& args) {
     if (args.help) {
@@ -54,8 +57,12 @@ int searchCommand(const Arguments& args) {
         return ExitFailure;
     }
     QString out;
-    for (const Declaration* entry : found)
-        out += Category::of(entry->category).word + QLatin1Char('\t') + entry->name + QLatin1Char('\n');
+    for (const Declaration* entry : found) {
+        out += Category::of(entry->category).word + QLatin1Char('\t') + entry->name;
+        if (!entry->foundBy.isEmpty())
+            out += QLatin1Char('\t') + entry->foundBy;
+        out += QLatin1Char('\n');
+    }
     printOut(out);
     return found.empty() ? ExitFailure : ExitOk;
 }
