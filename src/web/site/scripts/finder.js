@@ -72,6 +72,13 @@ Vorquel.finder = (function () {
         return query.replace(/^[ \u3000]+|[ \u3000]+$/g, "");
     }
 
+    // What the merge found, in category and entry order, before the groups
+    // are laid out: reference, rank and alias (by its place in the
+    // category's aliases, or -1). Kept like the hits.
+    let foundRefs = new Int32Array(0);
+    let foundRanks = new Uint8Array(0);
+    let foundAliases = [];
+
     // The references found, best first, and by which alias those found by
     // one were (by place in refs).
     function find(query, category, inText) {
@@ -79,13 +86,8 @@ Vorquel.finder = (function () {
         const folded = Vorquel.folding.fold(trimmed(query));
         if (folded === "") return { refs: [], foundBy };
         const holding = folded.indexOf("\u0000") >= 0 ? entriesHoldingOneByOne : entriesHolding;
-        // Every category adds to each group in turn: a group keeps their order.
-        const groups = [];
-        const groupAliases = [];
-        for (let g = 0; g < Ranks; g++) {
-            groups.push([]);
-            groupAliases.push([]);
-        }
+        const perRank = new Int32Array(Ranks);
+        let n = 0;
         for (let c = 0; c < catalog.size(); c++) {
             if (category >= 0 && category !== c) continue;
             const names = catalog.keys(c);
@@ -100,6 +102,14 @@ Vorquel.finder = (function () {
                 const texts = catalog.textKeys(c);
                 textHits = scratch(textHits, texts.starts.length);
                 t = holding(texts, folded, textHits);
+            }
+            if (foundRefs.length < n + names.starts.length) {
+                const refs = new Int32Array(n + names.starts.length);
+                refs.set(foundRefs.subarray(0, n));
+                foundRefs = refs;
+                const ranks = new Uint8Array(refs.length);
+                ranks.set(foundRanks.subarray(0, n));
+                foundRanks = ranks;
             }
             // The three lists in entry order, merged: each entry once, where
             // its best match puts it.
@@ -125,16 +135,24 @@ Vorquel.finder = (function () {
                     if (best > InText) best = InText;
                     k++;
                 }
-                groups[best].push(catalog.ref(c, entry));
-                if (alias >= 0 && best !== InText) groupAliases[best].push(aliases.names[alias]);
+                foundRefs[n] = catalog.ref(c, entry);
+                foundRanks[n] = best;
+                if (alias >= 0) foundAliases[n] = aliases.names[alias];
+                perRank[best]++;
+                n++;
             }
         }
-        let refs = groups[0];
-        for (let g = 1; g < Ranks; g++) {
-            if (groups[g].length === 0) continue;
-            const at = refs.length;
-            groupAliases[g].forEach((name, n) => foundBy.set(at + n, name));
-            refs = refs.concat(groups[g]);
+        // Each group after the ones before it, each in the merge's order.
+        const next = new Int32Array(Ranks);
+        for (let g = 1; g < Ranks; g++) next[g] = next[g - 1] + perRank[g - 1];
+        const refs = new Array(n);
+        for (let m = 0; m < n; m++) {
+            const at = next[foundRanks[m]]++;
+            refs[at] = foundRefs[m];
+            if (foundRanks[m] & 1) {
+                foundBy.set(at, foundAliases[m]);
+                foundAliases[m] = undefined;
+            }
         }
         return { refs, foundBy };
     }
