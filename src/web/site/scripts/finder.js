@@ -73,8 +73,8 @@ Vorquel.finder = (function () {
     }
 
     // What the merge found, in category and entry order, before the groups
-    // are laid out: reference, rank and alias (by its place in the
-    // category's aliases, or -1). Kept like the hits.
+    // are laid out: reference, rank and, for a match by alias, the alias as
+    // written. Kept from one search to the next like the hits.
     let foundRefs = new Int32Array(0);
     let foundRanks = new Uint8Array(0);
     let foundAliases = [];
