@@ -15,12 +15,15 @@ namespace Cli {
 const char* const SearchUsage =
     "usage: vorquel-cli search TEXT [--store FILE] [--category C] [--text]\n"
     "       [--value]\n"
-    "  Prints every name that contains TEXT, without regard to case or to the\n"
-    "  width of kana and Latin letters, one a line as CATEGORY<TAB>NAME, in the\n"
-    "  order of the find window: functions, constants, types, each as the\n"
-    "  window's name list orders them. --category (functions, constants, types\n"
-    "  or 0, 1, 2) searches that category only; --text also matches the\n"
-    "  declaration's text (a type's members included).\n"
+    "  Prints every name that contains TEXT (blanks around it ignored), without\n"
+    "  regard to case or to the width of kana and Latin letters, one a line as\n"
+    "  CATEGORY<TAB>NAME, in the order of the find window: names equal to TEXT,\n"
+    "  then names that begin with it, then names that contain it, each group in\n"
+    "  category order (functions, constants, types) and name-list order. A\n"
+    "  function is also found by its exported name (Alias); such a line adds\n"
+    "  <TAB>ALIAS. --category (functions, constants, types or 0, 1, 2)\n"
+    "  searches that category only; --text also matches the declaration's\n"
+    "  text (a type's members included), listed after every name.\n"
     "  --value reads TEXT as a number, as VBA reads a literal (5, -2147024891,\n"
     "  &H80070005; &HFFFF is -1, &HFFFF& is 65535) or, written 0x..., as C reads\n"
     "  it, and prints the constants of that value as constants<TAB>NAME<TAB>VALUE:\n"
@@ -72,8 +75,10 @@ int searchCommand(const Arguments& args) {
         } else {
             const NameMatcher matcher = StoreNames::load(Lookup::standardTableNames());
             for (const Declaration* entry : matcher.find(args.positional.front(), category, args.text)) {
-                out +=
-                    Category::of(entry->category).word + QLatin1Char('\t') + entry->name + QLatin1Char('\n');
+                out += Category::of(entry->category).word + QLatin1Char('\t') + entry->name;
+                if (!entry->foundBy.isEmpty())
+                    out += QLatin1Char('\t') + entry->foundBy;
+                out += QLatin1Char('\n');
                 any = true;
             }
         }

@@ -26,8 +26,10 @@ QVariant FindResultsModel::data(const QModelIndex& index, int role) const {
     const Declaration* e = entry(index.row());
     if (!e || role != Qt::DisplayRole)
         return {};
+    // Found by an exported name: that name too, or the row would not say
+    // why it is there.
     if (index.column() == 0)
-        return e->name;
+        return e->foundBy.isEmpty() ? e->name : QStringLiteral("%1 (%2)").arg(e->name, e->foundBy);
     return Category::exists(e->category) ? Category::of(e->category).caption : QString();
 }
 

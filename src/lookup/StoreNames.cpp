@@ -1,5 +1,6 @@
 #include "lookup/StoreNames.h"
 
+#include "lookup/ExportedNames.h"
 #include "store/Database.h"
 #include "store/ProgramStore.h"
 #include "store/Query.h"
@@ -62,7 +63,9 @@ NameMatcher load(Database& db, const Lookup::TableNameList& tables,
             if (category == Category::Types)
                 if (const auto it = members.find(id); it != members.end())
                     text += it->second;
-            matcher.add(category, static_cast<std::int32_t>(id), name, text);
+            // A function is also found by the names it is exported under.
+            matcher.add(category, static_cast<std::int32_t>(id), name, text,
+                        category == Category::Functions ? ExportedNames::of(text) : QStringList());
         };
         while (query.next()) {
             const std::int64_t rowId = query.integer(0);

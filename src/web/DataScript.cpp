@@ -75,6 +75,8 @@ QByteArray category(int category, const std::vector<SiteData::Entry>& declaratio
     QJsonArray texts;
     QJsonObject keys;
     QJsonObject textKeys;
+    QJsonArray aliases;
+    QJsonObject aliasKeys;
     QJsonArray scopes;
     QJsonObject uses;
     QJsonObject sameAs;
@@ -92,6 +94,14 @@ QByteArray category(int category, const std::vector<SiteData::Entry>& declaratio
             keys.insert(at, d.foldedName);
         if (!pageRebuildsKey(searchTextOf(declaration.text, isType), d.foldedText))
             textKeys.insert(at, d.foldedText);
+        // Place and alias, pair by pair, in the order of the entries: the page
+        // lays their keys end to end as it does the names'.
+        for (qsizetype k = 0; k < d.aliases.size(); ++k) {
+            if (!pageRebuildsKey(d.aliases[k], d.foldedAliases[k]))
+                aliasKeys.insert(QString::number(aliases.size() / 2), d.foldedAliases[k]);
+            aliases.append(static_cast<qint64>(i));
+            aliases.append(d.aliases[k]);
+        }
         scopes.append(ScopeEdits::of(declaration.text));
         if (!d.uses.empty())
             uses.insert(at, referencePairs(d.uses));
@@ -105,11 +115,18 @@ QByteArray category(int category, const std::vector<SiteData::Entry>& declaratio
             groupUses.insert(at, referencePairs(d.groupUses));
         }
     }
-    const QJsonObject data{{QStringLiteral("ids"), ids},           {QStringLiteral("names"), names},
-                           {QStringLiteral("texts"), texts},       {QStringLiteral("keys"), keys},
-                           {QStringLiteral("textKeys"), textKeys}, {QStringLiteral("scopes"), scopes},
-                           {QStringLiteral("uses"), uses},         {QStringLiteral("sameAs"), sameAs},
-                           {QStringLiteral("groups"), groups},     {QStringLiteral("groupUses"), groupUses}};
+    const QJsonObject data{{QStringLiteral("ids"), ids},
+                           {QStringLiteral("names"), names},
+                           {QStringLiteral("texts"), texts},
+                           {QStringLiteral("keys"), keys},
+                           {QStringLiteral("textKeys"), textKeys},
+                           {QStringLiteral("aliases"), aliases},
+                           {QStringLiteral("aliasKeys"), aliasKeys},
+                           {QStringLiteral("scopes"), scopes},
+                           {QStringLiteral("uses"), uses},
+                           {QStringLiteral("sameAs"), sameAs},
+                           {QStringLiteral("groups"), groups},
+                           {QStringLiteral("groupUses"), groupUses}};
     return call("vorquelData.category", QByteArray::number(category) + ", " +
                                             parsed(QJsonDocument(data).toJson(QJsonDocument::Compact)));
 }

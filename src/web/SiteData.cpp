@@ -31,6 +31,10 @@ Categories read(const Lookup::TableNameList& tables) {
                                      : Lookup::definitionText(tables, entry.clipKey());
             d.foldedName = matcher.foldedName(entry);
             d.foldedText = matcher.foldedText(entry);
+            for (const NameMatcher::Alias& alias : matcher.aliases(entry)) {
+                d.aliases << alias.name;
+                d.foldedAliases << alias.folded;
+            }
             list.push_back(std::move(d));
         }
     }

@@ -4,6 +4,7 @@
 #include "lookup/Lookup.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -31,6 +32,10 @@ struct Entry {
     Declaration declaration;
     QString foldedName;
     QString foldedText;
+    // The other names a function is found by (its exported names), as
+    // written and folded, in the same order.
+    QStringList aliases;
+    QStringList foldedAliases;
     // What a copy of this declaration with the types it uses writes before
     // it, in the order the text names them, each resolved to the store's
     // declaration of that name; unknown names are left out.

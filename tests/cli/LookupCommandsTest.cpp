@@ -322,6 +322,51 @@ TEST_F(Commands, ScopeAndTypesReachEveryLineOfAConditionalGroup) {
         "Private Declare Function UseBox Lib \"x\" (b As BOX) As Long\n");
 }
 
+// The order of the find window, line by line: names equal to the query,
+// then beginning with it, then containing it, a function's own name before
+// its exported one (a third column), the text last; blanks around the query
+// ignored. The web page's test runs the same queries on the same file and
+// compares the page with these lines.
+TEST_F(Commands, SearchPutsTheBestGuessFirst) {
+    const QString source = QStringLiteral(VORQUEL_TEST_DATA "/../web/data/finding.txt");
+    ASSERT_EQ(run({"convert", source, "--all-forms"}, gMdbPath).exitCode, 0);
+    const QByteArray sendMessage = "functions\tSendMessage\nfunctions\tSendMessageTimeout\n"
+                                   "constants\tSENDMESSAGE_LIMIT\nfunctions\tSendMsg\tSendMessageA\n"
+                                   "functions\tICSendMessage\nfunctions\tICSend\tICSendMessage\n";
+    const QByteArray rect = "types\tRECT\nconstants\tRECT_FLAG\ntypes\tRECTL\nfunctions\tGetWindowRect\n"
+                            "types\tSMALL_RECT\nfunctions\tFrameIt\tFrameRect\n";
+    const QByteArray byExport = "functions\tSendMessage\tSendMessageA\nfunctions\tSendMsg\tSendMessageA\n";
+    const struct {
+        QStringList args;
+        QByteArray out;
+    } cases[] = {
+        {{"sendmessage"}, sendMessage},
+        {{"sendmessage", "--text"}, sendMessage + "functions\tHookCalls\nconstants\tMSG_SENT\n"},
+        {{"SendMessageA"}, byExport},
+        {{QStringLiteral(" \u3000SendMessageA\u3000 ")}, byExport},
+        {{"rtlmovememory"},
+         "functions\tRtlMoveMemory\nfunctions\tCopyMemory\tRtlMoveMemory\nfunctions\tMoveMemory\tRtlMoveMemor"
+         "y\n"},
+        {{"rect"}, rect},
+        {{QStringLiteral("\u3000ＲＥＣＴ")}, rect},
+        {{"rect", "--category", "types"}, "types\tRECT\ntypes\tRECTL\ntypes\tSMALL_RECT\n"},
+        // Both branches of a grouped declaration are its exported names.
+        {{"getwindowlonga"},
+         "functions\tGetWindowLong\tGetWindowLongA\nfunctions\tGetWindowLongPtr\tGetWindowLongA\n"},
+        {{"GetWindowLongPtrA"}, "functions\tGetWindowLongPtr\tGetWindowLongPtrA\n"},
+        {{"_lopen"}, "functions\tlopen\t_lopen\n"},
+        {{"wideexport"}, "functions\tWideName\tＷｉｄｅＥｘｐｏｒｔ\n"},
+        {{"inacomment", "--text"}, ""},
+        {{" "}, ""},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = run(QStringList{"search"} + c.args, gMdbPath);
+        EXPECT_EQ(o.exitCode, c.out.isEmpty() ? 1 : 0) << c.args.join(' ').toStdString();
+        EXPECT_EQ(o.out, c.out) << c.args.join(' ').toStdString();
+        EXPECT_EQ(o.err, QByteArray()) << c.args.join(' ').toStdString();
+    }
+}
+
 // "show --ignore-case" finds what search finds: case and the width of
 // letters and kana do not matter.
 TEST_F(Commands, ShowIgnoringCaseFollowsTheFindWindowsRule) {

@@ -148,6 +148,38 @@ TEST_F(FindWindow, TypeEnterCopyPutsTheFoundDeclarationOnTheClipboard) {
     EXPECT_TRUE(boxes().boxes.empty());
 }
 
+// The best guess is the first row, so a typed name and Enter add that
+// declaration however many names hold it; an exported name finds the
+// function under its own, and the row says so; blanks around are ignored.
+TEST_F(FindWindow, ATypedExactNameAndEnterAddIt) {
+    m_form.reset();
+    ConversionRun run;
+    run.run(QStringLiteral(VORQUEL_TEST_DATA "/../web/data/finding.txt"), ConversionRun::Reading::AllForms);
+    ASSERT_TRUE(run.Converted);
+    gJet.Disconnect();
+    m_form = std::make_unique<frmVorquel>();
+    m_form->OpenScreen();
+    openFindReady();
+    type(box(), QStringLiteral("sendmessage"));
+    EXPECT_EQ(shown(), (QStringList{"SendMessage/関数", "SendMessageTimeout/関数", "SENDMESSAGE_LIMIT/定数",
+                                    "SendMsg (SendMessageA)/関数", "ICSendMessage/関数",
+                                    "ICSend (ICSendMessage)/関数"}));
+    QTest::keyClick(box(), Qt::Key_Return);
+    box()->clear();
+    type(box(), QStringLiteral(" rtlmovememory\u3000"));
+    EXPECT_EQ(shown(), (QStringList{"RtlMoveMemory/関数", "CopyMemory (RtlMoveMemory)/関数",
+                                    "MoveMemory (RtlMoveMemory)/関数"}));
+    QTest::keyClick(box(), Qt::Key_Return);
+    box()->clear();
+    type(box(), QStringLiteral("SendMessageA"));
+    EXPECT_EQ(shown(), (QStringList{"SendMessage (SendMessageA)/関数", "SendMsg (SendMessageA)/関数"}));
+    QTest::keyClick(box(), Qt::Key_Down);
+    QTest::keyClick(box(), Qt::Key_Return);
+    EXPECT_TRUE(preview().startsWith(QStringLiteral("Declare Function SendMsg ")));
+    EXPECT_EQ(texts(clips()), (QStringList{"SendMessage", "RtlMoveMemory", "SendMsg"}));
+    EXPECT_TRUE(boxes().boxes.empty());
+}
+
 TEST_F(FindWindow, ArrowsCategoryTextOptionAndEscape) {
     openFindReady();
     QTest::keyClicks(box(), QStringLiteral("atom"));
@@ -164,8 +196,9 @@ TEST_F(FindWindow, ArrowsCategoryTextOptionAndEscape) {
     box()->clear();
     QTest::keyClicks(box(), QStringLiteral("pointapi"));
     EXPECT_EQ(shown(), (QStringList{"POINTAPI/定数", "POINTAPI/型"}));
+    // What only the text holds comes after every name.
     child<QCheckBox>(QStringLiteral("chkText"))->click();
-    EXPECT_EQ(shown(), (QStringList{"GetCursorPos/関数", "POINTAPI/定数", "POINTAPI/型"}));
+    EXPECT_EQ(shown(), (QStringList{"POINTAPI/定数", "POINTAPI/型", "GetCursorPos/関数"}));
     child<QComboBox>(QStringLiteral("cboCategory"))->setCurrentIndex(3);
     EXPECT_EQ(shown(), QStringList{"POINTAPI/型"});
     EXPECT_EQ(preview(), QStringLiteral("Type POINTAPI\n\tx As Long\n\ty As Long\nEnd Type\n"));

@@ -87,6 +87,35 @@ TEST(DataScript, ACategorysDataHoldsNamesTextsAndReferencePairs) {
     EXPECT_EQ(o.value(QStringLiteral("sameAs")).toObject(), QJsonObject{});
 }
 
+// A function's exported names as the page lays them end to end: place and
+// alias, pair by pair, in the order of the declarations; the keys the page
+// cannot rebuild by lower-casing, by the alias's number.
+TEST(DataScript, AliasesComeInPairsWithTheKeysThePageCannotRebuild) {
+    SiteData::Entry send;
+    send.declaration.name = QStringLiteral("SendMessage");
+    send.declaration.text =
+        QStringLiteral("Declare Function SendMessage Lib \"user32\" Alias \"SendMessageA\" ()\r\n");
+    send.foldedName = QStringLiteral("sendmessage");
+    send.foldedText = QStringLiteral("declare function sendmessage lib \"user32\" alias \"sendmessagea\" ()");
+    SiteData::Entry plain = send;
+    plain.declaration.name = QStringLiteral("Plain");
+    plain.foldedName = QStringLiteral("plain");
+    SiteData::Entry wide = send;
+    wide.declaration.name = QStringLiteral("Wide");
+    wide.foldedName = QStringLiteral("wide");
+    send.aliases = {QStringLiteral("SendMessageA")};
+    send.foldedAliases = {QStringLiteral("sendmessagea")};
+    wide.aliases = {QStringLiteral("WideW"), QStringLiteral("ＷｉｄｅＡ")};
+    wide.foldedAliases = {QStringLiteral("widew"), QStringLiteral("widea")};
+    const QJsonObject o =
+        argumentOf(DataScript::category(Category::Functions, {send, plain, wide}), "category").object();
+    EXPECT_EQ(o.value(QStringLiteral("aliases")).toArray(),
+              (QJsonArray{0, QStringLiteral("SendMessageA"), 2, QStringLiteral("WideW"), 2,
+                          QStringLiteral("ＷｉｄｅＡ")}));
+    EXPECT_EQ(o.value(QStringLiteral("aliasKeys")).toObject(),
+              (QJsonObject{{QStringLiteral("2"), QStringLiteral("widea")}}));
+}
+
 // Where the scope word goes, as numbers the page applies.
 TEST(ScopeEdits, APlainLineGetsAPlaceAndAnUnusualOneBothForms) {
     // "Declare" gets the word inserted before it: begin equals end.

@@ -181,7 +181,7 @@ describe("the page built from a fixture store", () => {
         // the end of a name into the next.
         const across = await page.evaluate(() => {
             const [a, b] = [0, 1].map((i) => Vorquel.catalog.name(Vorquel.catalog.ref(0, i)).toLowerCase());
-            return Vorquel.finder.find(a + "\u0000" + b, 0, true).length;
+            return Vorquel.finder.find(a + "\u0000" + b, 0, true).refs.length;
         });
         assert.equal(across, 0);
     });
@@ -350,6 +350,67 @@ describe("the page built from a fixture store", () => {
     });
 });
 
+// The queries of vorquel-cli's test of the order (tests/cli), on the same
+// file: the best guess first, exported names, blanks around a query.
+const Ordered = [
+    { query: "sendmessage", category: -1, inText: false },
+    { query: "sendmessage", category: -1, inText: true },
+    { query: "SendMessageA", category: -1, inText: false },
+    { query: " \u3000SendMessageA\u3000 ", category: -1, inText: false },
+    { query: "rtlmovememory", category: -1, inText: false },
+    { query: "rect", category: -1, inText: false },
+    { query: "\u3000ＲＥＣＴ", category: -1, inText: false },
+    { query: "rect", category: 2, inText: false },
+    { query: "getwindowlonga", category: -1, inText: false },
+    { query: "GetWindowLongPtrA", category: -1, inText: false },
+    { query: "_lopen", category: -1, inText: false },
+    { query: "wideexport", category: -1, inText: false },
+    { query: "inacomment", category: -1, inText: true },
+];
+
+describe("the page built from the file of the find order", () => {
+    let built;
+    before(() => {
+        built = t.buildSite(path.join(t.fixtures, "finding.txt"), true);
+    });
+
+    it("lists what vorquel-cli search lists, in its order, with the matched alias", async () => {
+        const page = await open(built.site);
+        for (const q of Ordered) {
+            const extra = [];
+            if (q.category >= 0) extra.push("--category", String(q.category));
+            if (q.inText) extra.push("--text");
+            const expected = searchLines(built.store, q.query, extra);
+            assert.deepEqual(await findOnPage(page, q.query, q.category, q.inText), expected, JSON.stringify(q));
+        }
+        // The first lines of two of them, as vorquel-cli's test has them.
+        assert.deepEqual((await findOnPage(page, "SendMessageA", -1, false)).slice(0, 1), ["functions\tSendMessage\tSendMessageA"]);
+        assert.deepEqual((await findOnPage(page, "rect", -1, false)).slice(0, 1), ["types\tRECT"]);
+        // The list says which name matched.
+        await findOnPage(page, "sendmessagea", 0, false);
+        const labels = await page.$$eval("#names [role=option]", (rows) => rows.map((r) => r.textContent));
+        assert.deepEqual(labels.slice(0, 2), ["SendMessage (SendMessageA)", "SendMsg (SendMessageA)"]);
+        await findOnPage(page, "sendmessagea", -1, false);
+        const all = await page.$eval("#names [role=option]", (r) => r.textContent);
+        assert.equal(all, "SendMessage (SendMessageA) (関数)");
+    });
+
+    it("adds a typed exact name with Enter, blanks around it or not", async () => {
+        const page = await open(built.site);
+        await page.click("#clear");
+        await findOnPage(page, "", -1, false);
+        for (const typed of ["sendmessage", " rtlmovememory\u3000", "RECT"]) {
+            await t.typeQuery(page, typed);
+            await page.keyboard.press("Enter");
+        }
+        assert.deepEqual(await page.evaluate(() => Vorquel.page.clips().map((r) => Vorquel.catalog.name(r))), [
+            "SendMessage",
+            "RtlMoveMemory",
+            "RECT",
+        ]);
+    });
+});
+
 describe("the page built from a hostile store", () => {
     it("shows every name and text as text and runs none of it", async () => {
         // Each name begins with a letter, as the conversion takes only names
@@ -416,6 +477,9 @@ describe("the page built from the shipped declaration file", { skip: !process.en
             { query: "getwindowrect", category: -1, inText: false },
             { query: "ＣＬＩＰＢＯＡＲＤ", category: 1, inText: false },
             { query: "As RECT", category: -1, inText: true },
+            { query: "sendmessage", category: -1, inText: false },
+            { query: "SendMessageA", category: -1, inText: false },
+            { query: " rtlmovememory ", category: -1, inText: false },
         ])
             assert.deepEqual(
                 await findOnPage(page, q.query, q.category, q.inText),

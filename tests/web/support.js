@@ -97,11 +97,13 @@ async function openSite(browser, site, options = {}) {
     return page;
 }
 
-// The name list as category word and name, from the page's own state.
+// The name list as category word and name, and the alias a find matched
+// where it did, from the page's own state: the lines of vorquel-cli search.
 async function shownNames(page) {
-    return page.evaluate(() =>
-        Vorquel.page.view().map((r) => [Vorquel.catalog.categoryOf(r), Vorquel.catalog.name(r)])
-    ).then((list) => list.map(([c, name]) => CategoryWords[c] + "\t" + name));
+    return page.evaluate(() => {
+        const foundBy = Vorquel.page.foundBy();
+        return Vorquel.page.view().map((r, i) => [Vorquel.catalog.categoryOf(r), Vorquel.catalog.name(r), foundBy[i]]);
+    }).then((list) => list.map(([c, name, alias]) => CategoryWords[c] + "\t" + name + (alias ? "\t" + alias : "")));
 }
 
 async function typeQuery(page, query) {

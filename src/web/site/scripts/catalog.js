@@ -71,7 +71,7 @@ Vorquel.catalog = (function () {
         if (!(number >= 0 && number < size())) return;
         categories[number] = {
             data,
-            runs: { names: null, texts: null },
+            runs: { names: null, texts: null, aliases: null },
             parts: { names: null, texts: null },
             next: { names: 0, texts: 0 },
             letters: null,
@@ -194,6 +194,29 @@ Vorquel.catalog = (function () {
     function keys(category) {
         return run(category, "names");
     }
+    // A category's aliases (the names its functions are exported under) as
+    // one run like the names', with the place of the declaration each
+    // belongs to and the alias as written. The data gives them in the
+    // declarations' order, as pairs of place and alias, with the keys it
+    // could not leave to lower-casing; few enough to key at once.
+    function aliases(category) {
+        const c = categories[category];
+        if (c.runs.aliases) return c.runs.aliases;
+        const pairs = c.data.aliases || [];
+        const given = c.data.aliasKeys || {};
+        const n = pairs.length >> 1;
+        const owners = new Int32Array(n);
+        const names = new Array(n);
+        const parts = new Array(n);
+        for (let k = 0; k < n; k++) {
+            owners[k] = pairs[2 * k];
+            names[k] = pairs[2 * k + 1];
+            const key = given[k];
+            parts[k] = key === undefined ? names[k].toLowerCase() : key;
+        }
+        c.runs.aliases = { text: n > 0 ? parts.join("\u0000") + "\u0000" : "", starts: startsOf(parts), owners, names };
+        return c.runs.aliases;
+    }
     function textKeys(category) {
         return run(category, "texts");
     }
@@ -278,6 +301,6 @@ Vorquel.catalog = (function () {
 
     return {
         size, caption, byCaption, whenLoaded, others, ref, categoryOf, indexOf, loaded, count, name, text, id, scopeEdits, uses, sameAs, group, groupUses,
-        keys, textKeys, prepare, letterOf, byLetter, ordinal, find, findById,
+        keys, textKeys, aliases, prepare, letterOf, byLetter, ordinal, find, findById,
     };
 })();

@@ -11,6 +11,7 @@
         category: 0,
         letter: "A",
         view: [], // references shown in the name list
+        foundBy: new Map(), // the alias each found by one was, by place in view
         finding: false,
         clips: new V.ClipList(),
         previewed: -1,
@@ -70,9 +71,11 @@
     const names = new V.Listbox($("names"), {
         label: (i) => {
             const r = state.view[i];
-            return state.finding && Number($("find-category").value) < 0
-                ? catalog.name(r) + " (" + catalog.caption(catalog.categoryOf(r)) + ")"
-                : catalog.name(r);
+            let label = catalog.name(r);
+            if (state.finding && state.foundBy.has(i)) label += " (" + state.foundBy.get(i) + ")";
+            if (state.finding && Number($("find-category").value) < 0)
+                label += " (" + catalog.caption(catalog.categoryOf(r)) + ")";
+            return label;
         },
         onSelect: (i) => preview(state.view[i]),
         onActivate: (i) => addPick(state.view[i]),
@@ -109,6 +112,7 @@
     function showListing() {
         state.finding = false;
         state.view = catalog.byLetter(state.category, state.letter);
+        state.foundBy = new Map();
         for (const b of $("letters").children) {
             const pressed = b.dataset.letter === state.letter;
             b.setAttribute("aria-pressed", pressed ? "true" : "false");
@@ -127,7 +131,9 @@
         }
         state.finding = true;
         for (const b of $("letters").children) b.setAttribute("aria-pressed", "false");
-        state.view = V.finder.find(query, Number($("find-category").value), $("in-text").checked);
+        const found = V.finder.find(query, Number($("find-category").value), $("in-text").checked);
+        state.view = found.refs;
+        state.foundBy = found.foundBy;
         $("match-count").textContent = state.view.length + " 件";
         names.setCount(state.view.length, false, true);
     }
@@ -281,7 +287,10 @@
         if (!openHash()) showListing();
         // The name keys before the page answers: the first keystroke needs
         // them, and building them takes a few milliseconds.
-        for (let c = 0; c < catalog.size(); c++) catalog.keys(c);
+        for (let c = 0; c < catalog.size(); c++) {
+            catalog.keys(c);
+            catalog.aliases(c);
+        }
         document.body.dataset.ready = "true";
         // What the benchmark reads as the moment the page answers.
         performance.mark("vorquel-ready");
@@ -302,6 +311,8 @@
     V.page = {
         // For the tests: what the name list and the clip list hold.
         view: () => state.view.slice(),
+        // The alias each entry of the name list was found by, or "".
+        foundBy: () => state.view.map((r, i) => state.foundBy.get(i) || ""),
         clips: () => state.clips.refs.slice(),
     };
     catalog.whenLoaded(start);
