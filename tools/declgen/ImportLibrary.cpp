@@ -111,7 +111,37 @@ struct PendingFunction {
 
 } // namespace
 
-void read(const std::string& archivePath, ImportTable& table) {
+bool undecorate(const std::string& symbol, std::string& cName, int& stackBytes) {
+    if (symbol.size() < 2 || symbol[0] != '_')
+        return false;
+    cName = symbol.substr(1);
+    stackBytes = -1;
+    const std::size_t at = cName.rfind('@');
+    if (at != std::string::npos && at + 1 < cName.size() &&
+        cName.find_first_not_of("0123456789", at + 1) == std::string::npos) {
+        stackBytes = std::stoi(cName.substr(at + 1));
+        cName.erase(at);
+    }
+    return !cName.empty();
+}
+
+namespace {
+
+void addImport(ImportTable& table, const std::string& symbol, const std::string& dll,
+               const std::string& exported, bool decorated) {
+    if (!decorated) {
+        table[symbol].push_back({dll, exported});
+        return;
+    }
+    std::string cName;
+    int stackBytes = -1;
+    if (undecorate(symbol, cName, stackBytes))
+        table[cName].push_back({dll, exported, stackBytes});
+}
+
+} // namespace
+
+void read(const std::string& archivePath, ImportTable& table, bool decorated) {
     std::ifstream in(archivePath, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot open " + archivePath);
@@ -157,7 +187,7 @@ void read(const std::string& archivePath, ImportTable& table) {
                 if (at != std::string::npos)
                     exported.erase(at);
             }
-            table[symbol].push_back({dll, exported});
+            addImport(table, symbol, dll, exported, decorated);
             continue;
         }
 
@@ -165,12 +195,14 @@ void read(const std::string& archivePath, ImportTable& table) {
         if (!parseObject(m, size, facts))
             continue;
         std::string imp, head, iname, exported;
+        // 32-bit symbols carry C's leading underscore: __head_, __imp__.
+        const char* headPrefix = decorated ? "__head_" : "_head_";
         for (const Symbol& s : facts.symbols) {
             if (s.section > 0 && startsWith(s.name, "__imp_"))
                 imp = s.name.substr(6);
-            else if (s.section == 0 && startsWith(s.name, "_head_"))
+            else if (s.section == 0 && startsWith(s.name, headPrefix))
                 head = s.name;
-            else if (s.section > 0 && startsWith(s.name, "_head_"))
+            else if (s.section > 0 && startsWith(s.name, headPrefix))
                 inameOfHead[s.name]; // a head object; its tail is linked below
             if (s.section > 0 && endsWith(s.name, "_iname")) {
                 std::uint32_t available = 0;
@@ -182,7 +214,7 @@ void read(const std::string& archivePath, ImportTable& table) {
         }
         if (!iname.empty())
             for (const Symbol& s : facts.symbols)
-                if (s.section > 0 && startsWith(s.name, "_head_"))
+                if (s.section > 0 && startsWith(s.name, headPrefix))
                     inameOfHead[s.name] = iname;
         if (imp.empty() || head.empty())
             continue;
@@ -207,11 +239,11 @@ void read(const std::string& archivePath, ImportTable& table) {
         const auto d = dllOfIname.find(h->second);
         if (d == dllOfIname.end() || d->second.empty())
             continue;
-        table[f.cName].push_back({d->second, f.exportName});
+        addImport(table, f.cName, d->second, f.exportName, decorated);
     }
 }
 
-ImportTable readFolder(const std::string& folder) {
+ImportTable readFolder(const std::string& folder, bool decorated) {
     std::vector<std::string> archives;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string file = entry.path().filename().string();
@@ -221,12 +253,12 @@ ImportTable readFolder(const std::string& folder) {
     std::sort(archives.begin(), archives.end());
     ImportTable table;
     for (const std::string& a : archives)
-        read(a, table);
+        read(a, table, decorated);
     // One DLL can be named by several archives (a library and its alias):
     // keep each pair once, in a fixed order.
     for (auto& [name, entries] : table) {
         std::sort(entries.begin(), entries.end(), [](const ImportEntry& a, const ImportEntry& b) {
-            return std::tie(a.dll, a.exportName) < std::tie(b.dll, b.exportName);
+            return std::tie(a.dll, a.exportName, a.stackBytes) < std::tie(b.dll, b.exportName, b.stackBytes);
         });
         entries.erase(std::unique(entries.begin(), entries.end(),
                                   [](const ImportEntry& a, const ImportEntry& b) {
