@@ -6,6 +6,7 @@
 #include "VbaNames.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 Functions::Functions(const SourceFilter& filter, const ImportTable& imports, Records& records,
@@ -107,6 +108,12 @@ void Functions::finish(Declarations& out) {
     for (auto& [why, names] : m_leftOut)
         for (const std::string& n : names)
             out.leftOut[why].push_back(n);
+    if (!m_unresolved.empty()) {
+        std::string message = "C types that the headers never declare (give them in the corrections):";
+        for (const std::string& u : m_unresolved)
+            message += "\n  " + u;
+        throw std::runtime_error(message);
+    }
 }
 
 const ImportEntry* Functions::exported(const std::string& cName, CXCursor cursor, std::string& why) const {
@@ -145,6 +152,18 @@ bool Functions::declare(const std::string& cName, CXCursor cursor, const ImportE
     if (m_target.x86 &&
         (clang_getFunctionTypeCallingConv(type) != CXCallingConv_X86StdCall || entry.stackBytes < 0)) {
         why = "function: __cdecl on 32-bit Windows";
+        return false;
+    }
+    // A type name the headers never declare leaves the declaration invalid
+    // and clang guesses int: a guess would be a wrong declaration.
+    if (clang_isInvalidDeclaration(cursor)) {
+        for (int i = 0; i < clang_Cursor_getNumArguments(cursor); ++i) {
+            const CXCursor p = clang_Cursor_getArgument(cursor, static_cast<unsigned>(i));
+            if (clang_isInvalidDeclaration(p))
+                m_unresolved.insert(cName + ": " + Clang::spelling(p) + " (" + Clang::fileOf(cursor) + ")");
+        }
+        m_unresolved.insert(cName + " (" + Clang::fileOf(cursor) + ")");
+        why = "function: a type the headers never declare";
         return false;
     }
     f.cName = cName;
@@ -289,7 +308,9 @@ bool Functions::expand(CXType record, const std::string& name, std::vector<VbaPa
             slot += leaf->size / 4;
         } else {
             p.type.builtin = "Long";
-            p.name = slots == 1 ? name : name + "_" + (leaf != found.end() ? leaf->name : std::to_string(at));
+            p.name = slots == 1
+                         ? name
+                         : name + "_" + (leaf != found.end() ? leaf->name : "Padding" + std::to_string(at));
             ++slot;
         }
         out.push_back(p);

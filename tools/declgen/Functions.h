@@ -47,4 +47,5 @@ private:
     // the headers' own code, even where an import library lists the name.
     std::set<std::string> m_inline;
     std::map<std::string, std::vector<std::string>> m_leftOut;
+    std::set<std::string> m_unresolved; // declarations with a type clang could not resolve
 };

@@ -5,6 +5,7 @@
 #include "VbaNames.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -264,6 +265,12 @@ bool Records::collectFields(CXType record, const Place& at, std::vector<Item>& i
 }
 
 bool Records::collectField(CXCursor f, const Place& at, std::vector<Item>& items, std::string& why) {
+    // A type name the headers never declare: clang guesses int, and a guess
+    // would be a wrong layout.
+    if (clang_isInvalidDeclaration(f))
+        throw std::runtime_error("a C type that the headers never declare (give it in the corrections): " +
+                                 Clang::spelling(clang_getCursorSemanticParent(f)) + "." +
+                                 Clang::spelling(f) + " (" + Clang::fileOf(f) + ")");
     if (clang_Cursor_getOffsetOfField(f) < 0) {
         why = "member without an offset";
         return false;
