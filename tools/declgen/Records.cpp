@@ -489,6 +489,38 @@ bool Records::place(Info& info, CXType type, bool recordsAsBytes, std::vector<Vb
     return true;
 }
 
+bool Records::placeSomeWay(Info& info, CXType type, std::vector<VbaMember>& members, long long& vbaAlign,
+                           std::string& why, bool& packing) {
+    // Unions are written as their first alternatives where the record then
+    // lays out as in C, else as placeholders. A record that fails only
+    // because a declared record inside it sits where VBA would not put it
+    // (in a packed record) is tried once more with such members as stand-in
+    // integers, as an undeclared record would be. why and packing tell the
+    // first attempt's failure.
+    const bool outerPlaceholders = m_unionPlaceholders; // of the record being placed around this one
+    for (const bool recordsAsBytes : {false, true}) {
+        for (const bool placeholders : {false, true}) {
+            std::vector<VbaMember> tried;
+            std::string whyTried;
+            bool packingTried = false;
+            m_unionPlaceholders = placeholders;
+            const bool ok = place(info, type, recordsAsBytes, tried, vbaAlign, whyTried, packingTried);
+            m_unionPlaceholders = outerPlaceholders;
+            if (ok) {
+                members = std::move(tried);
+                return true;
+            }
+            if (!recordsAsBytes && !placeholders) {
+                why = whyTried;
+                packing = packingTried;
+            }
+        }
+        if (!packing)
+            break;
+    }
+    return false;
+}
+
 bool Records::layOut(Info& info) {
     if (info.state == Info::Declared)
         return true;
@@ -523,37 +555,11 @@ bool Records::layOut(Info& info) {
         return false;
     }
 
-    // Unions are written as their first alternatives where the record then
-    // lays out as in C, else as placeholders. A record that fails only
-    // because a declared record inside it sits where VBA would not put it
-    // (in a packed record) is tried once more with such members as stand-in
-    // integers, as an undeclared record would be.
     std::vector<VbaMember> members;
     long long vbaAlign = 1;
     std::string why;
-    bool packing = false, ok = false;
-    const bool outerPlaceholders = m_unionPlaceholders; // of the record being placed around this one
-    for (const bool recordsAsBytes : {false, true}) {
-        for (const bool placeholders : {false, true}) {
-            std::vector<VbaMember> tried;
-            std::string whyTried;
-            bool packingTried = false;
-            m_unionPlaceholders = placeholders;
-            ok = place(info, type, recordsAsBytes, tried, vbaAlign, whyTried, packingTried);
-            m_unionPlaceholders = outerPlaceholders;
-            if (ok) {
-                members = std::move(tried);
-                break;
-            }
-            if (!recordsAsBytes && !placeholders) {
-                why = whyTried;
-                packing = packingTried;
-            }
-        }
-        if (ok || !packing)
-            break;
-    }
-    if (!ok) {
+    bool packing = false;
+    if (!placeSomeWay(info, type, members, vbaAlign, why, packing)) {
         refuse(info, why, packing);
         return false;
     }

@@ -68,6 +68,9 @@ private:
     bool fillerItem(CXType type, long long count, long long offset, const std::string& name,
                     const std::string& cPath, std::vector<Item>& items, const char* unusual,
                     std::string& why);
+    // place() with first alternatives, then placeholders, then stand-ins.
+    bool placeSomeWay(Info& info, CXType type, std::vector<VbaMember>& members, long long& vbaAlign,
+                      std::string& why, bool& packing);
     void refuse(Info& info, const std::string& why, bool packing);
     void visit(CXCursor c);
     void name();

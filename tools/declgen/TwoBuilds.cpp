@@ -96,6 +96,27 @@ void emit(std::vector<std::string>& out, const std::vector<std::string>* x64,
     out.push_back("#End If");
 }
 
+// Every declaration of one kind in the file's order, each followed by a blank
+// line when blank says so (the Types).
+template <class T, class Key, class Lines>
+void emitAll(std::vector<std::string>& out, const std::vector<std::string>& order, const std::vector<T>& x64,
+             const std::vector<T>& x86, Key key, Lines linesOf, const TwoBuilds& b, bool blank) {
+    const auto in64 = index(x64, key);
+    const auto in86 = index(x86, key);
+    for (const std::string& k : order) {
+        const auto a = in64.find(k);
+        const auto c = in86.find(k);
+        std::vector<std::string> lines64, lines86;
+        if (a != in64.end())
+            lines64 = linesOf(b.x64, *a->second);
+        if (c != in86.end())
+            lines86 = linesOf(b.x86, *c->second);
+        emit(out, a != in64.end() ? &lines64 : nullptr, c != in86.end() ? &lines86 : nullptr);
+        if (blank)
+            out.push_back("");
+    }
+}
+
 } // namespace
 
 BothRuns generateBoth(GeneratorOptions x64, GeneratorOptions x86) {
@@ -221,46 +242,19 @@ std::string renderBoth(const TwoBuilds& b) {
         lines.push_back("' " + c);
     lines.push_back("");
 
-    const auto records64 = index(b.x64.records, [](const VbaRecord& r) { return r.key; });
-    const auto records86 = index(b.x86.records, [](const VbaRecord& r) { return r.key; });
-    for (const std::string& key : b.records) {
-        const auto a = records64.find(key);
-        const auto c = records86.find(key);
-        std::vector<std::string> x64, x86;
-        if (a != records64.end())
-            x64 = typeLines(b.x64, *a->second);
-        if (c != records86.end())
-            x86 = typeLines(b.x86, *c->second);
-        emit(lines, a != records64.end() ? &x64 : nullptr, c != records86.end() ? &x86 : nullptr);
-        lines.push_back("");
-    }
-
-    const auto functions64 = index(b.x64.functions, [](const VbaFunction& f) { return f.cName; });
-    const auto functions86 = index(b.x86.functions, [](const VbaFunction& f) { return f.cName; });
-    for (const std::string& key : b.functions) {
-        const auto a = functions64.find(key);
-        const auto c = functions86.find(key);
-        std::vector<std::string> x64, x86;
-        if (a != functions64.end())
-            x64 = {declareLine(b.x64, *a->second)};
-        if (c != functions86.end())
-            x86 = {declareLine(b.x86, *c->second)};
-        emit(lines, a != functions64.end() ? &x64 : nullptr, c != functions86.end() ? &x86 : nullptr);
-    }
+    emitAll(
+        lines, b.records, b.x64.records, b.x86.records, [](const VbaRecord& r) { return r.key; },
+        [&](const Declarations& d, const VbaRecord& r) { return typeLines(d, r); }, b, true);
+    emitAll(
+        lines, b.functions, b.x64.functions, b.x86.functions, [](const VbaFunction& f) { return f.cName; },
+        [](const Declarations& d, const VbaFunction& f) {
+            return std::vector<std::string>{declareLine(d, f)};
+        },
+        b, false);
     lines.push_back("");
-
-    const auto constants64 = index(b.x64.constants, [](const VbaConstant& c) { return c.cName; });
-    const auto constants86 = index(b.x86.constants, [](const VbaConstant& c) { return c.cName; });
-    for (const std::string& key : b.constants) {
-        const auto a = constants64.find(key);
-        const auto c = constants86.find(key);
-        std::vector<std::string> x64, x86;
-        if (a != constants64.end())
-            x64 = constantLines(*a->second);
-        if (c != constants86.end())
-            x86 = constantLines(*c->second);
-        emit(lines, a != constants64.end() ? &x64 : nullptr, c != constants86.end() ? &x86 : nullptr);
-    }
+    emitAll(
+        lines, b.constants, b.x64.constants, b.x86.constants, [](const VbaConstant& c) { return c.cName; },
+        [](const Declarations&, const VbaConstant& c) { return constantLines(c); }, b, false);
 
     std::string out;
     for (const std::string& l : lines) {
