@@ -22,7 +22,7 @@ const BothRun& twoRun() {
         runBothFixture("twobuilds.h",
                        {"TwoTickCount", "TwoPointerSized", "TwoHalf", "TwoGetLongPtrA", "TwoGetLongA",
                         "TwoOnly64", "TwoCdecl", "TwoFromPoint", "TwoConsole", "TwoSpan", "TwoVariant",
-                        "TwoSeek", "TwoCurrency", "TwoRead", "TwoTimed", "TwoWrongBytes"},
+                        "TwoSeek", "TwoCurrency", "TwoRead", "TwoTimed", "TwoWrongBytes", "TwoKey"},
                        {{"TwoTickCount", 0},
                         {"TwoPointerSized", 8},
                         {"TwoHalf", 4},
@@ -36,7 +36,8 @@ const BothRun& twoRun() {
                         {"TwoCurrency", 8},
                         {"TwoRead", 8},
                         {"TwoTimed", 4},
-                        {"TwoWrongBytes", 8}});
+                        {"TwoWrongBytes", 8},
+                        {"TwoKey", 16}});
     return run;
 }
 
@@ -73,6 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
               {"Declare PtrSafe Function TwoPointerSized Lib \"fixture\" (ByVal value As LongPtr, ByVal "
                "lParam As "
                "LongPtr) As LongPtr"}},
+        Group{"PointerSizedThroughPointerTypedefsAndMacros",
+              {"Declare PtrSafe Function TwoKey Lib \"fixture\" (ByRef key As LongPtr, ByRef size As "
+               "LongPtr, ByVal "
+               "length As LongPtr, ByRef count As LongPtr) As Long"}},
         Group{"HalfPointerIsAGroup",
               {"#If Win64 Then",
                "Declare PtrSafe Function TwoHalf Lib \"fixture\" (ByVal half As Long) As Long", "#Else",
@@ -85,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                "As LongPtr",
                "#Else",
                "Declare PtrSafe Function TwoGetLongPtrA Lib \"fixture\" Alias \"TwoGetLongA\" (ByVal h As "
-               "LongPtr, ByVal index As Long) As Long",
+               "LongPtr, ByVal index As Long) As LongPtr",
                "#End If"}},
         Group{"NotExportedOn32BitIsInTheWin64BranchOnly",
               {"#If Win64 Then", "Declare PtrSafe Sub TwoOnly64 Lib \"fixture\" (ByVal h As LongPtr)",
@@ -276,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
              "hWnd As LongPtr, ByVal nIndex As Long) As LongPtr",
              "#Else",
              "Declare PtrSafe Function GetWindowLongPtr Lib \"user32\" Alias \"GetWindowLongA\" (ByVal hWnd "
-             "As LongPtr, ByVal nIndex As Long) As Long",
+             "As LongPtr, ByVal nIndex As Long) As LongPtr",
              "#End If"}},
         KnownPair{
             "SetClassLongPtrW",
@@ -286,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
              "#Else",
              "Declare PtrSafe Function SetClassLongPtrW Lib \"user32\" Alias \"SetClassLongW\" (ByVal hWnd "
              "As "
-             "LongPtr, ByVal nIndex As Long, ByVal dwNewLong As Long) As Long",
+             "LongPtr, ByVal nIndex As Long, ByVal dwNewLong As LongPtr) As LongPtr",
              "#End If"}},
         KnownPair{
             "WindowFromPoint",

@@ -81,16 +81,32 @@ void Generator::parse() {
 }
 
 TypedefSizes Generator::typedefSizes() const {
+    const auto isInteger = [](CXTypeKind k) {
+        return (k >= CXType_Bool && k <= CXType_Int128) || k == CXType_Enum;
+    };
     TypedefSizes sizes;
     Clang::children(m_parsed.root(), [&](CXCursor c) {
         if (clang_getCursorKind(c) != CXCursor_TypedefDecl)
             return true;
         const CXType t = clang_getCursorType(c);
-        const CXTypeKind k = clang_getCanonicalType(t).kind;
-        if ((k >= CXType_Bool && k <= CXType_Int128) || k == CXType_Enum)
+        const CXType canon = clang_getCanonicalType(t);
+        if (isInteger(canon.kind))
             sizes[Clang::spelling(c)] = clang_Type_getSizeOf(t);
+        // A pointer typedef declared beside its integer (ULONG_PTR,
+        // *PULONG_PTR) names no integer typedef on the way: its pointee's
+        // size is kept under "*" and its name.
+        const CXType pointee = clang_getCanonicalType(clang_getPointeeType(canon));
+        if (canon.kind == CXType_Pointer && isInteger(pointee.kind))
+            sizes["*" + Clang::spelling(c)] = clang_Type_getSizeOf(pointee);
         return true;
     });
+    // A macro that renames an integer typedef stands for it: one build's
+    // headers typedef SQLLEN, the other's #define it.
+    for (const auto& [name, target] : m_constants->renames()) {
+        const auto it = sizes.find(target);
+        if (it != sizes.end() && !sizes.count(name))
+            sizes[name] = it->second;
+    }
     return sizes;
 }
 

@@ -72,6 +72,50 @@ void dropTooLong(std::vector<VbaConstant>& constants, std::set<std::string>& too
     constants = std::move(kept);
 }
 
+// What C makes 8 bytes on 64-bit and 4 on 32-bit is pointer-sized, whatever
+// name one build's headers give it (SQLLEN is a macro for SQLINTEGER on
+// 32-bit, GetWindowLongA's LONG stands for GetWindowLongPtrA's LONG_PTR):
+// LongPtr on both, as LongPtr is 4 bytes on 32-bit.
+void widen(VbaTypeRef& x86, const VbaTypeRef& x64) {
+    if (x86.builtin == "Long" && x64.builtin == "LongPtr")
+        x86.builtin = "LongPtr";
+}
+
+void pointerSizedAlike(Declarations& x86, const Declarations& x64) {
+    std::map<std::string, const VbaFunction*> functions;
+    for (const VbaFunction& f : x64.functions)
+        functions[f.cName] = &f;
+    for (VbaFunction& f : x86.functions) {
+        const auto it = functions.find(f.cName);
+        if (it == functions.end())
+            continue;
+        const VbaFunction& other = *it->second;
+        widen(f.result, other.result);
+        if (other.parameters.size() != f.parameters.size())
+            continue;
+        for (std::size_t i = 0; i < f.parameters.size(); ++i)
+            if (f.parameters[i].name == other.parameters[i].name &&
+                f.parameters[i].byVal == other.parameters[i].byVal)
+                widen(f.parameters[i].type, other.parameters[i].type);
+    }
+    std::map<std::string, const VbaRecord*> records;
+    for (const VbaRecord& r : x64.records)
+        records[r.key] = &r;
+    for (VbaRecord& r : x86.records) {
+        const auto it = records.find(r.key);
+        if (it == records.end())
+            continue;
+        std::map<std::string, const VbaMember*> members;
+        for (const VbaMember& m : it->second->members)
+            members[m.name] = &m;
+        for (VbaMember& m : r.members) {
+            const auto other = members.find(m.name);
+            if (other != members.end() && other->second->count == m.count)
+                widen(m.type, other->second->type);
+        }
+    }
+}
+
 template <class T, class Key> std::map<std::string, const T*> index(const std::vector<T>& list, Key key) {
     std::map<std::string, const T*> out;
     for (const T& t : list)
@@ -176,6 +220,7 @@ std::vector<std::string> ordered(const std::vector<T>& x64, const std::vector<T>
 
 void mergeBuilds(TwoBuilds& b) {
     addRenamed(b.x86, b.x64);
+    pointerSizedAlike(b.x86, b.x64);
     std::set<std::string> tooLong;
     dropTooLong(b.x64.constants, tooLong);
     dropTooLong(b.x86.constants, tooLong);

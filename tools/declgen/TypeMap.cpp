@@ -166,6 +166,25 @@ Mapped invalid() {
     return Mapped{};
 }
 
+// A pointer typedef whose integer is 8 bytes on one build and 4 on the
+// other (PULONG_PTR, declared beside ULONG_PTR, names no integer typedef).
+bool pointerToPointerSized(CXType written, const Target& target) {
+    if (!target.otherSizes)
+        return false;
+    const long long here = target.x86 ? 4 : 8, there = target.x86 ? 8 : 4;
+    for (int guard = 0; guard < 64 && written.kind != CXType_Invalid; ++guard) {
+        if (written.kind == CXType_Typedef) {
+            const CXType canon = canonical(written);
+            const auto it = target.otherSizes->find("*" + Clang::text(clang_getTypedefName(written)));
+            if (canon.kind == CXType_Pointer && sizeOf(pointee(canon)) == here &&
+                it != target.otherSizes->end() && it->second == there)
+                return true;
+        }
+        written = desugar(written);
+    }
+    return false;
+}
+
 // One row of the table: when it applies and what it gives.
 struct Rule {
     const char* name;
@@ -256,7 +275,7 @@ const std::array<Rule, 22> Table{{
      [](const Context& x) {
          const CXType p = pointee(x.canon);
          Mapped m =
-             isPointer(p) || p.kind == CXType_BlockPointer
+             isPointer(p) || p.kind == CXType_BlockPointer || pointerToPointerSized(x.written, x.target)
                  ? simple("LongPtr")
                  : map(Context{writtenPointee(x.written), p, Use::Member, x.declared, x.facts, x.target});
          m.byVal = false;

@@ -1,12 +1,17 @@
 /* The same declarations read for 64-bit and for 32-bit Windows. */
+/* As the Windows headers write them: the pointer typedef beside the
+   integer, and a typedef on one build that is a macro on the other. */
+typedef long SQLINTEGER;
 #ifdef _WIN64
-typedef unsigned long long ULONG_PTR;
+typedef unsigned long long ULONG_PTR, *PULONG_PTR;
 typedef long long LONG_PTR;
 typedef int HALF_PTR;
+typedef long long SQLLEN;
 #else
-typedef unsigned long ULONG_PTR;
+typedef unsigned long ULONG_PTR, *PULONG_PTR;
 typedef long LONG_PTR;
 typedef short HALF_PTR;
+#define SQLLEN SQLINTEGER
 #endif
 typedef ULONG_PTR SIZE_T;
 typedef LONG_PTR LPARAM;
@@ -94,3 +99,4 @@ long __stdcall TwoWrongBytes(long a);
 
 #define TWO_BIG 0x100000000ULL
 #define TWO_SMALL 42
+long __stdcall TwoKey(PULONG_PTR key, SIZE_T* size, SQLLEN length, SQLLEN* count);
