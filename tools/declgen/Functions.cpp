@@ -256,10 +256,18 @@ bool leaves(CXType record, long long base, const std::string& prefix, const Type
             const long long offset = v.base + clang_Cursor_getOffsetOfField(f) / 8;
             const std::string name = v.prefix + Clang::spelling(f);
             // A union, a bit field or an array is only bytes here: the
-            // integers that cover it are what the stack receives.
-            if (clang_Cursor_isBitField(f) || fc.kind != CXType_Record) {
-                if (clang_Cursor_isBitField(f) || fc.kind == CXType_ConstantArray)
-                    return CXVisit_Continue;
+            // integers that cover it are what the stack receives, named
+            // after it.
+            if (clang_Cursor_isBitField(f))
+                return CXVisit_Continue;
+            if (fc.kind == CXType_ConstantArray ||
+                (fc.kind == CXType_Record &&
+                 clang_getCursorKind(clang_getTypeDeclaration(fc)) == CXCursor_UnionDecl)) {
+                v.out.push_back({offset, clang_Type_getSizeOf(fc), std::string(),
+                                 Clang::spelling(f).empty() ? v.prefix + "u" : name});
+                return CXVisit_Continue;
+            }
+            if (fc.kind != CXType_Record) {
                 const TypeMap::Mapped m = TypeMap::map(
                     ft, TypeMap::Use::Member, [](CXType) { return std::string(); }, {}, v.target);
                 if (!m.valid || m.type.empty()) {
@@ -274,8 +282,6 @@ bool leaves(CXType record, long long base, const std::string& prefix, const Type
                 v.out.push_back({offset, 8, "Currency", name});
                 return CXVisit_Continue;
             }
-            if (clang_getCursorKind(clang_getTypeDeclaration(fc)) == CXCursor_UnionDecl)
-                return CXVisit_Continue;
             if (!leaves(fc, offset, Clang::spelling(f).empty() ? v.prefix : name + "_", v.target, v.out))
                 v.ok = false;
             return v.ok ? CXVisit_Continue : CXVisit_Break;
@@ -302,15 +308,26 @@ bool Functions::expand(CXType record, const std::string& name, std::vector<VbaPa
             std::find_if(found.begin(), found.end(), [&](const Leaf& l) { return l.offset == at; });
         VbaParameter p;
         p.byVal = true;
-        if (leaf != found.end() && (leaf->size == 4 || leaf->size == 8) && at + leaf->size <= size) {
+        if (leaf != found.end() && !leaf->type.empty() && (leaf->size == 4 || leaf->size == 8) &&
+            at + leaf->size <= size) {
             p.type.builtin = leaf->type;
             p.name = name + "_" + leaf->name;
             slot += leaf->size / 4;
         } else {
+            // The slot is named after what it begins, or the bytes of what
+            // it lies in (an array's, a union's), or it is padding.
+            const auto within = std::find_if(found.begin(), found.end(), [&](const Leaf& l) {
+                return l.offset < at && at < l.offset + l.size;
+            });
             p.type.builtin = "Long";
-            p.name = slots == 1
-                         ? name
-                         : name + "_" + (leaf != found.end() ? leaf->name : "Padding" + std::to_string(at));
+            if (slots == 1)
+                p.name = name;
+            else if (leaf != found.end())
+                p.name = name + "_" + leaf->name;
+            else if (within != found.end())
+                p.name = name + "_" + within->name + "_" + std::to_string(at - within->offset);
+            else
+                p.name = name + "_Padding" + std::to_string(at);
             ++slot;
         }
         out.push_back(p);
