@@ -18,7 +18,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "clipboard. The user interface is Japanese.\n"
     "\n"
     "vorquel-cli works on the same store from the command line. A declaration\n"
-    "file for 64-bit Office, generated from the mingw-w64 headers, is included.")
+    "file for 32-bit and 64-bit Office, generated from the mingw-w64 headers, is\n"
+    "included.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

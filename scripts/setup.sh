@@ -9,7 +9,7 @@ packages=(
     fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation2 qt6-translations-l10n
     xvfb xdotool xclip xauth imagemagick x11-utils libxcb1-dev openbox
     librsvg2-bin file dpkg-dev desktop-file-utils appstream man-db bsdextrautils bash-completion lintian binutils
-    mingw-w64-x86-64-dev libclang-dev
+    mingw-w64-x86-64-dev mingw-w64-i686-dev libclang-dev
     chromium nodejs
 )
 

@@ -111,11 +111,18 @@ int convertCommand(const Arguments& args) {
                  .arg(run.linesRead)
                  .arg(run.skippedCount)
                  .arg(static_cast<double>(timer.nsecsElapsed()) / 1e9, 0, 'f', 3));
+    if (run.readAsShipped)
+        return ExitOk;
     if (run.allFormsOnlyLines > 0)
         printErr(QStringLiteral("vorquel-cli: declaration lines not read: %1, written in forms that only "
                                 "--all-forms reads (\"Const\", Public/Private/Global, lower case); convert "
                                 "again with --all-forms to store them")
                      .arg(run.allFormsOnlyLines));
+    else if (run.groupedOrContinuedLines > 0)
+        printErr(QStringLiteral("vorquel-cli: lines taken apart: %1 open an #If group or go on in the next "
+                                "line, which only --all-forms reads whole; convert again with --all-forms to "
+                                "store them so")
+                     .arg(run.groupedOrContinuedLines));
     return ExitOk;
 }
 

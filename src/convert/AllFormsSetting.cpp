@@ -39,6 +39,24 @@ QString leftOutMessage(std::int64_t lines) {
         .arg(MenuItem);
 }
 
+QString groupsMessage(std::int64_t lines) {
+    return QStringLiteral("このﾌｧｲﾙには、既定の読み方ではばらばらに読む行が %1 行ありました"
+                          "（#If で始まる条件付きの宣言、\" _\" で次の行に続く行）。\r\n"
+                          "%2 にﾁｪｯｸを付けて変換し直すと、それらをまとめて読み込みます。")
+        .arg(lines)
+        .arg(MenuItem);
+}
+
+QString hintAfter(const ConversionRun& run) {
+    if (!run.Converted || run.readAsShipped)
+        return QString();
+    if (run.allFormsOnlyLines > 0)
+        return leftOutMessage(run.allFormsOnlyLines);
+    if (run.groupedOrContinuedLines > 0)
+        return groupsMessage(run.groupedOrContinuedLines);
+    return QString();
+}
+
 QString convertAgainQuestion() {
     return QStringLiteral("すべての書式を読むのは次の変換からです。\r\n今すぐ変換し直しますか?");
 }

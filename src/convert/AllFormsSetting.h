@@ -26,6 +26,14 @@ QString menuItemName();
 // would have stored: how many, and how to get them.
 QString leftOutMessage(std::int64_t lines);
 
+// After a default conversion of a file with conditional groups or continued
+// lines, which that reading takes apart: how to read them whole.
+QString groupsMessage(std::int64_t lines);
+
+// The message a default conversion ends with, if any: leftOutMessage or
+// groupsMessage; empty when the all-forms reading would change nothing.
+QString hintAfter(const ConversionRun& run);
+
 // Asked when the user turns the reading on: the store changes only when the
 // file is converted again.
 QString convertAgainQuestion();

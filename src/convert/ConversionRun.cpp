@@ -3,6 +3,7 @@
 #include "convert/AllFormsReading.h"
 #include "convert/AllFormsSetting.h"
 #include "convert/LogicalLines.h"
+#include "convert/ShippedFile.h"
 #include "convert/SourceReader.h"
 #include "messages/CMsg.h"
 #include "messages/ReportThenEnd.h"
@@ -24,6 +25,15 @@ using namespace LineRules;
 // How many skipped line numbers the information box lists.
 constexpr std::size_t ListedSkips = 10;
 constexpr int Overflow = 6;
+
+// A line that opens a conditional group (#If) or goes on in the next one
+// (ends in " _"): the default reading stores its pieces apart.
+bool opensGroupOrContinues(const QString& line) {
+    const QString text = line.trimmed();
+    if (text.startsWith(QLatin1String("#If"), Qt::CaseInsensitive) && (text.size() == 3 || text[3].isSpace()))
+        return true;
+    return text.size() >= 2 && text.endsWith(QLatin1Char('_')) && text[text.size() - 2].isSpace();
+}
 
 } // namespace
 
@@ -53,6 +63,13 @@ void ConversionRun::run(const QString& sourcePath, Reading reading) {
         Messages::presenter().show({0, Application::title(), openFailure});
         MousePointer::set(MousePointer::Default);
         return;
+    }
+
+    // The shipped file holds #If Win64 groups, one declaration for each
+    // Office build: the default reading would store both as two of one name.
+    if (reading == Reading::Default && ShippedFile::startsAsShipped(sourcePath)) {
+        reading = Reading::AllForms;
+        readAsShipped = true;
     }
 
     // A data folder that cannot be made or written is the user's to mend: it
@@ -238,8 +255,11 @@ void ConversionRun::ReadSource(SourceReader& reader) {
             continue;
         }
         LineClass stored = Other;
-        if (std::optional<QString> line = clean(raw))
+        if (std::optional<QString> line = clean(raw)) {
             stored = StoreLine(*line);
+            if (opensGroupOrContinues(*line))
+                ++groupedOrContinuedLines;
+        }
         joined.emplace_back(m_currentLine, stored);
         if (joiner.push(raw, m_currentLine, logical))
             compare();

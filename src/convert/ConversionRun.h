@@ -69,6 +69,12 @@ public:
     // In the default reading: lines it ignored that the all-forms reading
     // would have stored, so that the user can be told how to get them.
     std::int64_t allFormsOnlyLines = 0;
+    // In the default reading: lines that open a conditional group or go on
+    // in the next line, which this reading takes apart.
+    std::int64_t groupedOrContinuedLines = 0;
+    // The file began as the shipped file does and was read with all forms,
+    // whatever reading the caller asked for.
+    bool readAsShipped = false;
     // The reason the source could not be opened, when it could not.
     QString openFailure;
     // True when the file was read but gave no record: the store was kept.

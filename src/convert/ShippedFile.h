@@ -19,4 +19,13 @@ QString folder();
 // not there.
 QString path();
 
+// The first line of the shipped file: its header comment's first line.
+constexpr const char* HeaderFirstLine = "' Windows API declarations for VBA7 on 32-bit and 64-bit Office: "
+                                        "Declare PtrSafe, handles and pointers As LongPtr.";
+
+// True when the file's first line is the shipped file's: the file holds
+// #If Win64 groups, which only the all-forms reading keeps together, so it
+// is read so whatever the user chose. False when it cannot be read.
+bool startsAsShipped(const QString& path);
+
 } // namespace ShippedFile

@@ -196,8 +196,8 @@ void frmConvert::cmd0010_Click(std::int16_t index) {
         if (!ValidateSource())
             return;
         m_run.run(txt0010->text(), AllFormsSetting::reading());
-        if (m_run.Converted && m_run.allFormsOnlyLines > 0)
-            gMsg.Information(AllFormsSetting::leftOutMessage(m_run.allFormsOnlyLines));
+        if (const QString hint = AllFormsSetting::hintAfter(m_run); !hint.isEmpty())
+            gMsg.Information(hint);
         // A file that passed the check can still fail to open; the run has
         // said why, and the user gets another go with the path at hand.
         if (m_run.Converted)

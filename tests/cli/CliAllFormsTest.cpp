@@ -168,9 +168,10 @@ TEST_F(AllFormsStore, TheDefaultReadingSaysHowManyLinesOnlyAllFormsReads) {
     // Inside procedure bodies nothing counts; the one constant after them does.
     convert(QStringLiteral("procedure_body"), {});
     EXPECT_TRUE(m_lastErr.contains(QStringLiteral("not read: 1,"))) << m_lastErr.toStdString();
-    // Nothing to say when the default reading misses nothing.
+    // A file with #If groups: the default reading takes them apart.
     convert(QStringLiteral("type_if_members"), {});
-    EXPECT_TRUE(m_lastErr.isEmpty()) << m_lastErr.toStdString();
+    EXPECT_TRUE(m_lastErr.contains(QStringLiteral("taken apart: 1 "))) << m_lastErr.toStdString();
+    EXPECT_TRUE(m_lastErr.contains(QStringLiteral("--all-forms"))) << m_lastErr.toStdString();
     // A file of which the default reading stores nothing: the store is kept,
     // and the message says what --all-forms would find.
     const QString onlyConst = writeFile(QStringLiteral("only.txt"), "Const A = 1\r\nConst B = 2\r\n");

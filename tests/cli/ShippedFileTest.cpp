@@ -28,11 +28,19 @@ Result cli(const QStringList& args) {
             QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
-// The names the file's lines declare, in file order, by table.
+// The names the file's lines declare, each once in the order of its first
+// line, by table. The file holds #If Win64 groups, which the converter reads
+// with all forms: each name of a group is one entry, and the members of a
+// Type inside a group are its text, not member records.
 struct Declared {
     QStringList functions, constants, types;
     int members = 0;
 };
+
+void addOnce(QStringList& names, const QString& name) {
+    if (!names.contains(name))
+        names << name;
+}
 
 Declared readDeclared(const QString& path) {
     Declared d;
@@ -41,20 +49,24 @@ Declared readDeclared(const QString& path) {
         return d;
     const QRegularExpression function(QStringLiteral("^Declare PtrSafe (?:Function|Sub) (\\S+) Lib "));
     const QRegularExpression constant(QStringLiteral("^Public Const (\\S+) As "));
-    bool inType = false;
+    bool inType = false, inGroup = false;
     while (!f.atEnd()) {
         const QString line = QString::fromUtf8(f.readLine()).chopped(2);
+        if (line.startsWith(QLatin1String("#If ")))
+            inGroup = true;
+        else if (line == QLatin1String("#End If"))
+            inGroup = false;
         if (inType) {
             if (line == QLatin1String("End Type"))
                 inType = false;
-            else
+            else if (!inGroup)
                 ++d.members;
         } else if (const auto m = function.match(line); m.hasMatch()) {
-            d.functions << m.captured(1);
+            addOnce(d.functions, m.captured(1));
         } else if (const auto c = constant.match(line); c.hasMatch()) {
-            d.constants << c.captured(1);
+            addOnce(d.constants, c.captured(1));
         } else if (line.startsWith(QLatin1String("Type "))) {
-            d.types << line.mid(5);
+            addOnce(d.types, line.mid(5));
             inType = true;
         }
     }
@@ -104,6 +116,13 @@ TEST(ShippedFile, ConvertsWholeUnderTheDeclaredNames) {
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("Declare PtrSafe Function SendMessage Lib \"user32\" Alias "
                                                 "\"SendMessageA\" (")))
+        << r.out.toStdString();
+    // Each build's declaration, as the file's group gives it.
+    r = cli({QStringLiteral("show"), QStringLiteral("GetTickCount64"), QStringLiteral("--store"), store});
+    EXPECT_EQ(r.out,
+              QStringLiteral("#If Win64 Then\nDeclare PtrSafe Function GetTickCount64 Lib \"kernel32\" () As "
+                             "LongLong\n#Else\nDeclare PtrSafe Function GetTickCount64 Lib \"kernel32\" () "
+                             "As Currency\n#End If\n"))
         << r.out.toStdString();
     r = cli({QStringLiteral("list"), QStringLiteral("types"), QStringLiteral("R"), QStringLiteral("--store"),
              store});

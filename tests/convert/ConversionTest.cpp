@@ -1,4 +1,6 @@
+#include "convert/AllFormsSetting.h"
 #include "convert/ConversionRun.h"
+#include "convert/ShippedFile.h"
 #include "platform/MousePointer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/TextCodec.h"
@@ -93,6 +95,35 @@ TEST_F(Conversion, WorkedExample) {
     EXPECT_TRUE(boxes().boxes.empty());
     EXPECT_EQ(MousePointer::get(), MousePointer::Default);
     EXPECT_TRUE(gJet.FileExist(gMdbPath));
+}
+
+// The shipped file holds a group for each declaration that differs between
+// the Office builds: it is read with all forms, whatever was asked, and each
+// name is one entry; the same text without its header is read by default,
+// which stores both branches and counts the lines it took apart.
+TEST_F(Conversion, TheShippedHeaderIsReadWithAllForms) {
+    const QByteArray body = "\r\n"
+                            "#If Win64 Then\r\n"
+                            "Declare PtrSafe Function GetTickCount64 Lib \"kernel32\" () As LongLong\r\n"
+                            "#Else\r\n"
+                            "Declare PtrSafe Function GetTickCount64 Lib \"kernel32\" () As Currency\r\n"
+                            "#End If\r\n"
+                            "Public Const SQL_KEYWORDS As String = \"ABSOLUTE,\" & _\r\n"
+                            "\t\"ACTION\"\r\n";
+    const ConversionRun shipped = convert(QByteArray(ShippedFile::HeaderFirstLine) + "\r\n" + body);
+    EXPECT_TRUE(shipped.readAsShipped);
+    EXPECT_EQ(shipped.recordCounts[0], 1);
+    EXPECT_EQ(shipped.recordCounts[1], 1);
+    EXPECT_TRUE(AllFormsSetting::hintAfter(shipped).isEmpty());
+
+    const ConversionRun other = convert("' Some other file\r\n" + body);
+    EXPECT_FALSE(other.readAsShipped);
+    EXPECT_EQ(other.recordCounts[0], 2);
+    EXPECT_EQ(other.groupedOrContinuedLines, 2);
+    EXPECT_TRUE(AllFormsSetting::hintAfter(other).contains(AllFormsSetting::menuItemName()));
+
+    const ConversionRun plain = convert("Declare Sub Sleep Lib \"kernel32\" (ByVal ms As Long)\r\n");
+    EXPECT_TRUE(AllFormsSetting::hintAfter(plain).isEmpty());
 }
 
 TEST_F(Conversion, LongLinesSplitIntoPiecesThatJoinBackExactly) {

@@ -40,4 +40,33 @@ INSTANTIATE_TEST_SUITE_P(Trees, ShippedFolder,
                              return std::string(info.param.label);
                          });
 
+struct FirstLine {
+    const char* label;
+    QByteArray text;
+    bool shipped;
+    friend void PrintTo(const FirstLine& f, std::ostream* os) { *os << f.label; }
+};
+
+class ShippedHeader : public ::testing::TestWithParam<FirstLine> {};
+
+TEST_P(ShippedHeader, IsKnownByTheWholeFirstLine) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("file.txt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(GetParam().text);
+    f.close();
+    EXPECT_EQ(ShippedFile::startsAsShipped(path), GetParam().shipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ShippedHeader,
+    ::testing::Values(
+        FirstLine{"Header", QByteArray(ShippedFile::HeaderFirstLine) + "\r\n' more\r\n", true},
+        FirstLine{"HeaderAfterBom", "\xEF\xBB\xBF" + QByteArray(ShippedFile::HeaderFirstLine) + "\n", true},
+        FirstLine{"HeaderOnTheSecondLine", "\r\n" + QByteArray(ShippedFile::HeaderFirstLine), false},
+        FirstLine{"LongerFirstLine", QByteArray(ShippedFile::HeaderFirstLine) + " and more\r\n", false},
+        FirstLine{"Empty", QByteArray(), false}),
+    [](const ::testing::TestParamInfo<FirstLine>& info) { return std::string(info.param.label); });
+
 } // namespace

@@ -132,6 +132,48 @@ TEST(ImportLibrary, ReadsTheDllAndExportedNameOfEachFunction) {
     EXPECT_GT(table.size(), 900u);
 }
 
+TEST(ImportLibrary, The32BitLibrariesGiveTheStackBytesOfEachStdcallExport) {
+    ImportTable table;
+    ImportLibrary::read(std::string(DECLGEN_MINGW_X86_LIB) + "/libuser32.a", table, true);
+    ASSERT_EQ(table.count("GetWindowRect"), 1u);
+    EXPECT_EQ(table["GetWindowRect"].front().exportName, "GetWindowRect");
+    EXPECT_EQ(table["GetWindowRect"].front().stackBytes, 8);
+    // A macro there, not an export.
+    EXPECT_EQ(table.count("GetWindowLongPtrA"), 0u);
+    // __cdecl: no @N.
+    ASSERT_EQ(table.count("wsprintfA"), 1u);
+    EXPECT_EQ(table["wsprintfA"].front().stackBytes, -1);
+}
+
+struct Decorated {
+    const char* symbol;
+    bool read;
+    const char* cName;
+    int stackBytes;
+    friend void PrintTo(const Decorated& d, std::ostream* os) { *os << d.symbol; }
+};
+
+class Undecorate : public ::testing::TestWithParam<Decorated> {};
+
+TEST_P(Undecorate, GivesTheCNameAndTheStackBytes) {
+    std::string cName;
+    int bytes = 0;
+    EXPECT_EQ(ImportLibrary::undecorate(GetParam().symbol, cName, bytes), GetParam().read);
+    if (GetParam().read) {
+        EXPECT_EQ(cName, GetParam().cName);
+        EXPECT_EQ(bytes, GetParam().stackBytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Symbols, Undecorate,
+                         ::testing::Values(Decorated{"_GetWindowRect@8", true, "GetWindowRect", 8},
+                                           Decorated{"_GetTickCount@0", true, "GetTickCount", 0},
+                                           Decorated{"_wsprintfA", true, "wsprintfA", -1},
+                                           Decorated{"__lopen@8", true, "_lopen", 8},
+                                           Decorated{"_name@x", true, "name@x", -1},
+                                           Decorated{"@FastCall@8", false, "", 0},
+                                           Decorated{"_", false, "", 0}));
+
 TEST(ImportLibrary, ANonArchiveGivesNothing) {
     ImportTable table;
     ImportLibrary::read(std::string(DECLGEN_FIXTURES) + "/typemap.h", table);

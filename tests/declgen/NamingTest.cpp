@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace DeclgenTest;
 
 namespace {
@@ -133,6 +135,15 @@ TEST(Fixture, FunctionsDefinedInTheHeaderAreNeverDeclaredWithLib) {
     // Both are listed by the fixture's import library.
     EXPECT_EQ(featuresRun().text.find("FixInline"), std::string::npos);
     EXPECT_EQ(featuresRun().text.find("FixDeclaredThenDefined"), std::string::npos);
+}
+
+TEST(Fixture, ATypeNothingDeclaresStopsTheGenerator) {
+    try {
+        runFixture("unknown.h", {"KnownOnly", "UsesUnknown"});
+        FAIL() << "the generator guessed a type";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("UsesUnknown"), std::string::npos) << e.what();
+    }
 }
 
 TEST(Fixture, FunctionWithoutImportIsLeftOut) {

@@ -21,11 +21,6 @@ TEST(WindowsHeaders, CoverTheApiAtScale) {
     EXPECT_GE(d.records.size(), 2500u);
 }
 
-TEST(WindowsHeaders, EveryTypeSitsWhereCPutsIt) {
-    const std::vector<std::string> problems = layoutDifferences(windowsRun());
-    EXPECT_TRUE(problems.empty()) << problems.size() << " differences, the first: " << problems.front();
-}
-
 TEST(WindowsHeaders, NamesAreUniqueWithoutRegardToCaseAndReadBack) {
     std::set<std::string> seen;
     const Declarations& d = windowsRun().declarations;

@@ -2,6 +2,7 @@
 
 #include "Clang.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -130,12 +131,18 @@ CXCursor stringLiteralIn(CXCursor c) {
 
 } // namespace
 
-Constants::Constants(const SourceFilter& filter) : m_filter(filter) {}
+Constants::Constants(const SourceFilter& filter, bool x86) : m_filter(filter), m_x86(x86) {}
 
-VbaConstant Constants::integer(const std::string& name, __int128 value, bool hex, bool pointer) {
+VbaConstant Constants::integer(const std::string& name, __int128 value, bool hex, bool pointer, bool x86) {
     VbaConstant c;
     c.name = name;
     const bool fitsLong = value >= -0x80000000LL && value <= 0xFFFFFFFFLL;
+    if (pointer && x86 && fitsLong) {
+        // A 32-bit LongPtr is a Long: the bit pattern is the value.
+        c.type = "LongPtr";
+        c.value = longLiteral(value, hex);
+        return c;
+    }
     if (pointer) {
         c.type = "LongPtr";
         // Within the signed Long range a Long literal widens to the right
@@ -195,6 +202,7 @@ void Constants::found(std::optional<VbaConstant> c, const std::string& name, con
         m_leftOut[reason].push_back(name);
         return;
     }
+    c->cName = c->name;
     if (m_seen.insert(c->name).second)
         m_constants.push_back(*c);
 }
@@ -229,6 +237,9 @@ void Constants::collect(CXTranslationUnit unit) {
             if (name.empty() || name[0] == '_' || !m_filter.accepts(Clang::fileOf(c)))
                 return true;
             const std::vector<std::string> body = Clang::macroBody(unit, c);
+            if (body.size() == 1 && !body[0].empty() &&
+                (std::isalpha(static_cast<unsigned char>(body[0][0])) || body[0][0] == '_'))
+                m_renames[name] = body[0];
             if (body.empty() || !balanced(body))
                 return true;
             bool hex = false;
@@ -327,7 +338,7 @@ void Constants::evaluate(CXTranslationUnit evaluationUnit) {
                 return true;
             }
             const std::int64_t value = clang_EvalResult_getAsLongLong(e.get());
-            found(integer(m.name, value, m.hex, true), m.name, "");
+            found(integer(m.name, value, m.hex, true, m_x86), m.name, "");
         } else {
             m_leftOut["constant: not a number or a string"].push_back(m.name);
         }
@@ -336,7 +347,12 @@ void Constants::evaluate(CXTranslationUnit evaluationUnit) {
 }
 
 void Constants::finish(Declarations& out) {
-    out.constants.insert(out.constants.end(), m_constants.begin(), m_constants.end());
+    for (const VbaConstant& c : m_constants) {
+        if (m_x86 && (c.type == "LongLong" || c.value.back() == '^'))
+            m_leftOut["constant: a 64-bit value, declared for 64-bit Office only"].push_back(c.name);
+        else
+            out.constants.push_back(c);
+    }
     for (auto& [why, names] : m_leftOut)
         for (const std::string& n : names)
             out.leftOut[why].push_back(n);

@@ -66,6 +66,12 @@ const std::vector<Correction>& corrections() {
         {"minwinbase.h", "FileDispositionInfoEx = 21, FileRenameInfoEx = 22 (the later classes 23 to 25)",
          "#if _WIN32_WINNT >= 0x0A000002 FileDispositionInfoEx,",
          "#if NTDDI_VERSION >= 0x0A000002\n    FileDispositionInfoEx,"},
+        // Documented: HREPORT is a HANDLE, PWER_SUBMIT_RESULT a pointer to
+        // WER_SUBMIT_RESULT; the header uses both and declares neither.
+        {"werapi.h",
+         "HREPORT is a HANDLE and PWER_SUBMIT_RESULT a WER_SUBMIT_RESULT*, which werapi.h never declares",
+         "WerCustomAction } WER_SUBMIT_RESULT;",
+         "WerCustomAction } WER_SUBMIT_RESULT, *PWER_SUBMIT_RESULT;\ntypedef HANDLE HREPORT;"},
     };
     return list;
 }

@@ -49,6 +49,7 @@ struct VbaConstant {
     std::string name;
     std::string type; // Long, LongLong, LongPtr, Single, Double, String
     std::string value;
+    std::string cName = {}; // the name it was found under
 };
 
 struct Declarations {
@@ -61,6 +62,9 @@ struct Declarations {
     // file's header.
     std::vector<std::string> packedLeftOut;
     std::vector<std::string> headerComments;
+    // Macros that only rename a function (#define GetWindowLongPtrA
+    // GetWindowLongA): how one build calls what the other exports.
+    std::map<std::string, std::string> renames;
 
     const VbaRecord* record(const std::string& key) const;
     std::string typeName(const VbaTypeRef& ref) const;

@@ -55,7 +55,7 @@ CXType Generator::recordType(const std::string& key) const {
     return m_records->typeOf(key);
 }
 
-Declarations Generator::run() {
+void Generator::parse() {
     Clang::ParseSetup setup;
     setup.fileName = "declgen_headers.c";
     setup.source = includeText(m_options.includes);
@@ -65,32 +65,69 @@ Declarations Generator::run() {
     m_parsed = Clang::parse(setup);
     failOnFatal(m_parsed.unit.get());
 
-    Declarations d;
-    d.headerComments = m_options.headerComments;
-    m_records = std::make_unique<Records>(m_filter);
-    m_records->collect(m_parsed.root());
+    m_constants = std::make_unique<Constants>(m_filter, m_options.x86);
+    m_constants->collect(m_parsed.unit.get());
+    // The second unit: the same headers once, then one variable per
+    // candidate macro.
+    Clang::ParseSetup evaluation;
+    evaluation.fileName = "declgen_constants.c";
+    evaluation.source = setup.source + m_constants->evaluationSource();
+    evaluation.arguments = m_options.clangArguments;
+    evaluation.arguments.push_back("-ferror-limit=0");
+    evaluation.overlays = m_options.overlays;
+    const Clang::Parsed parsed = Clang::parse(evaluation);
+    failOnFatal(parsed.unit.get());
+    m_constants->evaluate(parsed.unit.get());
+}
 
-    Constants constants(m_filter);
-    constants.collect(m_parsed.unit.get());
-    {
-        // The second unit: the same headers once, then one variable per
-        // candidate macro.
-        Clang::ParseSetup evaluation;
-        evaluation.fileName = "declgen_constants.c";
-        evaluation.source = setup.source + constants.evaluationSource();
-        evaluation.arguments = m_options.clangArguments;
-        evaluation.arguments.push_back("-ferror-limit=0");
-        evaluation.overlays = m_options.overlays;
-        const Clang::Parsed parsed = Clang::parse(evaluation);
-        failOnFatal(parsed.unit.get());
-        constants.evaluate(parsed.unit.get());
+TypedefSizes Generator::typedefSizes() const {
+    const auto isInteger = [](CXTypeKind k) {
+        return (k >= CXType_Bool && k <= CXType_Int128) || k == CXType_Enum;
+    };
+    TypedefSizes sizes;
+    Clang::children(m_parsed.root(), [&](CXCursor c) {
+        if (clang_getCursorKind(c) != CXCursor_TypedefDecl)
+            return true;
+        const CXType t = clang_getCursorType(c);
+        const CXType canon = clang_getCanonicalType(t);
+        if (isInteger(canon.kind))
+            sizes[Clang::spelling(c)] = clang_Type_getSizeOf(t);
+        // A pointer typedef declared beside its integer (ULONG_PTR,
+        // *PULONG_PTR) names no integer typedef on the way: its pointee's
+        // size is kept under "*" and its name.
+        const CXType pointee = clang_getCanonicalType(clang_getPointeeType(canon));
+        if (canon.kind == CXType_Pointer && isInteger(pointee.kind))
+            sizes["*" + Clang::spelling(c)] = clang_Type_getSizeOf(pointee);
+        return true;
+    });
+    // A macro that renames an integer typedef stands for it: one build's
+    // headers typedef SQLLEN, the other's #define it.
+    for (const auto& [name, target] : m_constants->renames()) {
+        const auto it = sizes.find(target);
+        if (it != sizes.end() && !sizes.count(name))
+            sizes[name] = it->second;
     }
+    return sizes;
+}
 
-    Functions functions(m_filter, m_options.imports, *m_records);
+Declarations Generator::build(const TypedefSizes* other) {
+    m_target.x86 = m_options.x86;
+    m_target.otherSizes = other;
+    Declarations d;
+    m_records = std::make_unique<Records>(m_filter, m_target);
+    m_records->collect(m_parsed.root());
+    Functions functions(m_filter, m_options.imports, *m_records, m_target);
     functions.collect(m_parsed.root());
     functions.finish(d);
     m_records->finish(d);
-    constants.finish(d);
+    m_constants->finish(d);
+    d.renames = m_constants->renames();
+    return d;
+}
+
+Declarations Generator::run() {
+    parse();
+    Declarations d = build(nullptr);
     assignNames(d);
     return d;
 }
@@ -116,8 +153,29 @@ std::string declareLine(const Declarations& d, const VbaFunction& f) {
     return line;
 }
 
+void renameClashingParameters(VbaFunction& f) {
+    for (VbaParameter& p : f.parameters) {
+        if (VbaNames::upper(p.name) != VbaNames::upper(f.name))
+            continue;
+        std::string renamed = p.name + '_';
+        auto clashes = [&](const std::string& n) {
+            for (const VbaParameter& other : f.parameters)
+                if (&other != &p && VbaNames::upper(other.name) == VbaNames::upper(n))
+                    return true;
+            return VbaNames::upper(n) == VbaNames::upper(f.name);
+        };
+        while (clashes(renamed))
+            renamed += '_';
+        p.name = renamed;
+    }
+}
+
 void assignNames(Declarations& d) {
     VbaNames::Registry registry;
+    assignNames(d, registry, {});
+}
+
+void assignNames(Declarations& d, VbaNames::Registry& registry, const std::set<std::string>& pairNames) {
     auto byName = [](const std::string& a, const std::string& b) {
         const std::string ua = VbaNames::upper(a), ub = VbaNames::upper(b);
         return ua != ub ? ua < ub : a < b;
@@ -130,7 +188,7 @@ void assignNames(Declarations& d) {
 
     // An A/W pair: the A function under the plain name (strings pass as ANSI
     // through Declare), the W function under its own.
-    std::set<std::string> cNames;
+    std::set<std::string> cNames = pairNames;
     for (const VbaFunction& f : d.functions)
         cNames.insert(f.cName);
     for (VbaFunction& f : d.functions) {
@@ -157,27 +215,70 @@ void assignNames(Declarations& d) {
             name += '_';
             f.name = registry.claim(name);
         }
-        // VBA refuses a parameter named like its own procedure.
-        for (VbaParameter& p : f.parameters) {
-            if (VbaNames::upper(p.name) != VbaNames::upper(f.name))
-                continue;
-            std::string renamed = p.name + '_';
-            auto clashes = [&](const std::string& n) {
-                for (const VbaParameter& other : f.parameters)
-                    if (&other != &p && VbaNames::upper(other.name) == VbaNames::upper(n))
-                        return true;
-                return VbaNames::upper(n) == VbaNames::upper(f.name);
-            };
-            while (clashes(renamed))
-                renamed += '_';
-            p.name = renamed;
-        }
+        renameClashingParameters(f);
     }
 
     std::sort(d.constants.begin(), d.constants.end(),
               [&](const VbaConstant& a, const VbaConstant& b) { return byName(a.name, b.name); });
     for (VbaConstant& c : d.constants)
         c.name = registry.claim(c.name);
+}
+
+std::vector<std::string> typeLines(const Declarations& d, const VbaRecord& r) {
+    std::vector<std::string> lines{"Type " + r.name};
+    for (const VbaMember& m : r.members) {
+        std::string text = "\t" + m.name;
+        if (m.count > 0)
+            text += "(0 To " + std::to_string(m.count - 1) + ")";
+        text += " As " + d.typeName(m.type);
+        lines.push_back(text);
+    }
+    lines.push_back("End Type");
+    return lines;
+}
+
+std::vector<std::string> constantLines(const VbaConstant& c) {
+    const std::string head = "Public Const " + c.name + " As " + c.type + " = ";
+    if (head.size() + c.value.size() <= MaxLine)
+        return {head + c.value};
+    // A long string is joined from pieces, one a line, with continuations;
+    // each piece keeps its quotes and " & _" within the line's length.
+    if (c.type != "String" || c.value.size() < 2)
+        return {};
+    const std::string text = c.value.substr(1, c.value.size() - 2);
+    const std::string join = " & _";
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    std::string prefix = head;
+    while (at < text.size()) {
+        const std::size_t room = MaxLine - prefix.size() - 2 - join.size();
+        const std::size_t take = std::min(room, text.size() - at);
+        lines.push_back(prefix + "\"" + text.substr(at, take) + "\"" + join);
+        at += take;
+        prefix = "\t";
+    }
+    lines.back().erase(lines.back().size() - join.size());
+    if (lines.size() > MaxContinuations + 1)
+        return {};
+    return lines;
+}
+
+std::vector<std::string> packedComment(const std::string& title, std::vector<std::string> names) {
+    std::vector<std::string> lines;
+    if (names.empty())
+        return lines;
+    std::sort(names.begin(), names.end());
+    lines.push_back(title + " (" + std::to_string(names.size()) + "):");
+    std::string text = " ";
+    for (const std::string& p : names) {
+        if (text.size() + p.size() > 110) {
+            lines.push_back(text);
+            text = " ";
+        }
+        text += " " + p;
+    }
+    lines.push_back(text);
+    return lines;
 }
 
 std::string render(const Declarations& d) {
@@ -188,38 +289,20 @@ std::string render(const Declarations& d) {
     };
     for (const std::string& c : d.headerComments)
         line("' " + c);
-    if (!d.packedLeftOut.empty()) {
-        std::vector<std::string> packed = d.packedLeftOut;
-        std::sort(packed.begin(), packed.end());
-        line("' Structures left out because VBA cannot give their packing (" + std::to_string(packed.size()) +
-             "):");
-        std::string text = "'  ";
-        for (const std::string& p : packed) {
-            if (text.size() + p.size() > 110) {
-                line(text);
-                text = "'  ";
-            }
-            text += " " + p;
-        }
-        line(text);
-    }
+    for (const std::string& c :
+         packedComment("Structures left out because VBA cannot give their packing", d.packedLeftOut))
+        line("' " + c);
     line("");
     for (const VbaRecord& r : d.records) {
-        line("Type " + r.name);
-        for (const VbaMember& m : r.members) {
-            std::string text = "\t" + m.name;
-            if (m.count > 0)
-                text += "(0 To " + std::to_string(m.count - 1) + ")";
-            text += " As " + d.typeName(m.type);
-            line(text);
-        }
-        line("End Type");
+        for (const std::string& l : typeLines(d, r))
+            line(l);
         line("");
     }
     for (const VbaFunction& f : d.functions)
         line(declareLine(d, f));
     line("");
     for (const VbaConstant& c : d.constants)
-        line("Public Const " + c.name + " As " + c.type + " = " + c.value);
+        for (const std::string& l : constantLines(c))
+            line(l);
     return out;
 }

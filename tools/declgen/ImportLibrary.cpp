@@ -111,7 +111,129 @@ struct PendingFunction {
 
 } // namespace
 
-void read(const std::string& archivePath, ImportTable& table) {
+bool undecorate(const std::string& symbol, std::string& cName, int& stackBytes) {
+    if (symbol.size() < 2 || symbol[0] != '_')
+        return false;
+    cName = symbol.substr(1);
+    stackBytes = -1;
+    const std::size_t at = cName.rfind('@');
+    if (at != std::string::npos && at + 1 < cName.size() &&
+        cName.find_first_not_of("0123456789", at + 1) == std::string::npos) {
+        stackBytes = std::stoi(cName.substr(at + 1));
+        cName.erase(at);
+    }
+    return !cName.empty();
+}
+
+namespace {
+
+void addImport(ImportTable& table, const std::string& symbol, const std::string& dll,
+               const std::string& exported, bool decorated) {
+    if (!decorated) {
+        table[symbol].push_back({dll, exported});
+        return;
+    }
+    std::string cName;
+    int stackBytes = -1;
+    if (undecorate(symbol, cName, stackBytes))
+        table[cName].push_back({dll, exported, stackBytes});
+}
+
+} // namespace
+
+namespace {
+
+// What the objects of the older layout say, linked once the whole archive
+// has been read: function -> head symbol -> tail symbol -> DLL.
+struct OlderLayout {
+    std::map<std::string, std::string> dllOfIname;  // tail symbol -> DLL name
+    std::map<std::string, std::string> inameOfHead; // head symbol -> tail symbol
+    std::vector<PendingFunction> functions;
+};
+
+// A short import record: the symbol and the DLL as two strings.
+bool readShortImport(const unsigned char* m, std::size_t size, ImportTable& table, bool decorated) {
+    if (size < 20 || u16(m) != 0 || u16(m + 2) != 0xFFFF)
+        return false;
+    const unsigned char* end = m + size;
+    const std::uint16_t type = u16(m + 18);
+    const int importType = type & 3;      // 0 code
+    const int nameType = (type >> 2) & 7; // 0 ordinal, 1 name, 2 no prefix, 3 undecorate
+    const std::string symbol = cString(m + 20, end);
+    const std::string dll = cString(m + 20 + symbol.size() + 1, end);
+    if (importType != 0 || nameType == 0)
+        return true;
+    std::string exported = symbol;
+    if (nameType >= 2 && !exported.empty() &&
+        (exported[0] == '_' || exported[0] == '@' || exported[0] == '?'))
+        exported.erase(0, 1);
+    if (nameType == 3) {
+        const auto at = exported.find('@');
+        if (at != std::string::npos)
+            exported.erase(at);
+    }
+    addImport(table, symbol, dll, exported, decorated);
+    return true;
+}
+
+// One object of the older layout: a function's, a head's or a tail's.
+void readObject(const unsigned char* m, std::size_t size, OlderLayout& layout, bool decorated) {
+    ObjectFacts facts;
+    if (!parseObject(m, size, facts))
+        return;
+    std::string imp, head, iname, exported;
+    // 32-bit symbols carry C's leading underscore: __head_, __imp__.
+    const char* headPrefix = decorated ? "__head_" : "_head_";
+    for (const Symbol& s : facts.symbols) {
+        if (s.section > 0 && startsWith(s.name, "__imp_"))
+            imp = s.name.substr(6);
+        else if (s.section == 0 && startsWith(s.name, headPrefix))
+            head = s.name;
+        else if (s.section > 0 && startsWith(s.name, headPrefix))
+            layout.inameOfHead[s.name]; // a head object; its tail is linked below
+        if (s.section > 0 && endsWith(s.name, "_iname")) {
+            std::uint32_t available = 0;
+            if (const unsigned char* p = facts.sectionData(s.section, s.value, available))
+                layout.dllOfIname[s.name] = cString(p, p + available);
+        }
+        if (s.section == 0 && endsWith(s.name, "_iname"))
+            iname = s.name;
+    }
+    if (!iname.empty())
+        for (const Symbol& s : facts.symbols)
+            if (s.section > 0 && startsWith(s.name, headPrefix))
+                layout.inameOfHead[s.name] = iname;
+    if (imp.empty() || head.empty())
+        return;
+    // The hint/name entry: a two-byte hint, then the exported name. An
+    // object without one imports by ordinal, which we do not offer.
+    for (std::size_t i = 0; i < facts.sections.size(); ++i) {
+        if (facts.sections[i].name != ".idata$6")
+            continue;
+        std::uint32_t available = 0;
+        if (const unsigned char* p = facts.sectionData(static_cast<int>(i + 1), 0, available);
+            p && available > 2)
+            exported = cString(p + 2, p + available);
+    }
+    if (!exported.empty())
+        layout.functions.push_back({imp, exported, head});
+}
+
+void link(const OlderLayout& layout, ImportTable& table, bool decorated) {
+    for (const PendingFunction& f : layout.functions) {
+        const auto h = layout.inameOfHead.find(f.head);
+        if (h == layout.inameOfHead.end())
+            continue;
+        const auto d = layout.dllOfIname.find(h->second);
+        if (d == layout.dllOfIname.end() || d->second.empty())
+            continue;
+        addImport(table, f.cName, d->second, f.exportName, decorated);
+    }
+}
+
+} // namespace
+
+void read(const std::string& archivePath, ImportTable& table, bool decorated) {
     std::ifstream in(archivePath, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot open " + archivePath);
@@ -119,11 +241,7 @@ void read(const std::string& archivePath, ImportTable& table) {
                                            std::istreambuf_iterator<char>()};
     if (bytes.size() < 8 || std::memcmp(bytes.data(), "!<arch>\n", 8) != 0)
         return;
-
-    std::map<std::string, std::string> dllOfIname;  // tail symbol -> DLL name
-    std::map<std::string, std::string> inameOfHead; // head symbol -> tail symbol
-    std::vector<PendingFunction> functions;
-
+    OlderLayout older;
     std::size_t pos = 8;
     while (pos + 60 <= bytes.size()) {
         const unsigned char* header = bytes.data() + pos;
@@ -134,84 +252,16 @@ void read(const std::string& archivePath, ImportTable& table) {
         pos = start + size + (size & 1);
         if (start + size > bytes.size())
             break;
+        // The archive's own symbol and name tables.
         if (name.rfind("/ ", 0) == 0 || name.rfind("// ", 0) == 0 || name.rfind("/SYM64/", 0) == 0)
             continue;
-        const unsigned char* m = bytes.data() + start;
-
-        // Short import record: the symbol and the DLL as two strings.
-        if (size >= 20 && u16(m) == 0 && u16(m + 2) == 0xFFFF) {
-            const unsigned char* end = m + size;
-            const std::uint16_t type = u16(m + 18);
-            const int importType = type & 3;      // 0 code
-            const int nameType = (type >> 2) & 7; // 0 ordinal, 1 name, 2 no prefix, 3 undecorate
-            const std::string symbol = cString(m + 20, end);
-            const std::string dll = cString(m + 20 + symbol.size() + 1, end);
-            if (importType != 0 || nameType == 0)
-                continue;
-            std::string exported = symbol;
-            if (nameType >= 2 && !exported.empty() &&
-                (exported[0] == '_' || exported[0] == '@' || exported[0] == '?'))
-                exported.erase(0, 1);
-            if (nameType == 3) {
-                const auto at = exported.find('@');
-                if (at != std::string::npos)
-                    exported.erase(at);
-            }
-            table[symbol].push_back({dll, exported});
-            continue;
-        }
-
-        ObjectFacts facts;
-        if (!parseObject(m, size, facts))
-            continue;
-        std::string imp, head, iname, exported;
-        for (const Symbol& s : facts.symbols) {
-            if (s.section > 0 && startsWith(s.name, "__imp_"))
-                imp = s.name.substr(6);
-            else if (s.section == 0 && startsWith(s.name, "_head_"))
-                head = s.name;
-            else if (s.section > 0 && startsWith(s.name, "_head_"))
-                inameOfHead[s.name]; // a head object; its tail is linked below
-            if (s.section > 0 && endsWith(s.name, "_iname")) {
-                std::uint32_t available = 0;
-                if (const unsigned char* p = facts.sectionData(s.section, s.value, available))
-                    dllOfIname[s.name] = cString(p, p + available);
-            }
-            if (s.section == 0 && endsWith(s.name, "_iname"))
-                iname = s.name;
-        }
-        if (!iname.empty())
-            for (const Symbol& s : facts.symbols)
-                if (s.section > 0 && startsWith(s.name, "_head_"))
-                    inameOfHead[s.name] = iname;
-        if (imp.empty() || head.empty())
-            continue;
-        // The hint/name entry: a two-byte hint, then the exported name. An
-        // object without one imports by ordinal, which we do not offer.
-        for (std::size_t i = 0; i < facts.sections.size(); ++i) {
-            if (facts.sections[i].name != ".idata$6")
-                continue;
-            std::uint32_t available = 0;
-            if (const unsigned char* p = facts.sectionData(static_cast<int>(i + 1), 0, available);
-                p && available > 2)
-                exported = cString(p + 2, p + available);
-        }
-        if (!exported.empty())
-            functions.push_back({imp, exported, head});
+        if (!readShortImport(bytes.data() + start, size, table, decorated))
+            readObject(bytes.data() + start, size, older, decorated);
     }
-
-    for (const PendingFunction& f : functions) {
-        const auto h = inameOfHead.find(f.head);
-        if (h == inameOfHead.end())
-            continue;
-        const auto d = dllOfIname.find(h->second);
-        if (d == dllOfIname.end() || d->second.empty())
-            continue;
-        table[f.cName].push_back({d->second, f.exportName});
-    }
+    link(older, table, decorated);
 }
 
-ImportTable readFolder(const std::string& folder) {
+ImportTable readFolder(const std::string& folder, bool decorated) {
     std::vector<std::string> archives;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string file = entry.path().filename().string();
@@ -221,12 +271,12 @@ ImportTable readFolder(const std::string& folder) {
     std::sort(archives.begin(), archives.end());
     ImportTable table;
     for (const std::string& a : archives)
-        read(a, table);
+        read(a, table, decorated);
     // One DLL can be named by several archives (a library and its alias):
     // keep each pair once, in a fixed order.
     for (auto& [name, entries] : table) {
         std::sort(entries.begin(), entries.end(), [](const ImportEntry& a, const ImportEntry& b) {
-            return std::tie(a.dll, a.exportName) < std::tie(b.dll, b.exportName);
+            return std::tie(a.dll, a.exportName, a.stackBytes) < std::tie(b.dll, b.exportName, b.stackBytes);
         });
         entries.erase(std::unique(entries.begin(), entries.end(),
                                   [](const ImportEntry& a, const ImportEntry& b) {

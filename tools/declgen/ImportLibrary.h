@@ -10,6 +10,10 @@
 struct ImportEntry {
     std::string dll;        // as the library spells it, e.g. "USER32.dll"
     std::string exportName; // the name in the DLL's export table
+    // The bytes a 32-bit __stdcall function takes from the stack, from its
+    // decorated symbol (_GetWindowRect@8); -1 where the symbol says nothing:
+    // the 64-bit libraries, or a __cdecl function (_wsprintfA).
+    int stackBytes = -1;
 };
 
 // The functions that a folder of import libraries (lib*.a) makes callable,
@@ -23,10 +27,18 @@ namespace ImportLibrary {
 // short import records that newer linkers write, and the older one object
 // per function whose DLL name sits in a separate tail object, reached through
 // the head object's symbol.
-void read(const std::string& archivePath, ImportTable& table);
+// decorated: the 32-bit libraries, whose symbols carry the C decoration
+// (_name for __cdecl, _name@N for __stdcall); the table is keyed by the
+// undecorated name all the same.
+void read(const std::string& archivePath, ImportTable& table, bool decorated = false);
 
 // Every lib*.a of a folder, in name order.
-ImportTable readFolder(const std::string& folder);
+ImportTable readFolder(const std::string& folder, bool decorated = false);
+
+// The C name and the stack bytes of a 32-bit symbol: "_GetWindowRect@8"
+// gives GetWindowRect and 8, "_wsprintfA" wsprintfA and -1; false for a
+// symbol of neither form (a __fastcall "@name@N").
+bool undecorate(const std::string& symbol, std::string& cName, int& stackBytes);
 
 // DLLs that hold the C run-time or only forward to other DLLs: their
 // functions are not offered.

@@ -5,6 +5,7 @@
 #include "VbaNames.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -61,7 +62,8 @@ struct Records::Item {
     std::vector<std::string> bitNames; // the bit fields folded into this one
 };
 
-Records::Records(const SourceFilter& filter) : m_filter(filter) {}
+Records::Records(const SourceFilter& filter, const TypeMap::Target& target)
+    : m_filter(filter), m_target(target) {}
 
 void Records::visit(CXCursor c) {
     const CXCursorKind kind = clang_getCursorKind(c);
@@ -158,22 +160,21 @@ void Records::refuse(Info& info, const std::string& why, bool packing) {
         m_refused["structure: " + why].push_back(info.cName);
 }
 
-bool Records::opaqueItem(CXType record, long long offset, const std::string& name, const std::string& cPath,
-                         std::vector<Item>& items, std::string& why) {
-    // A record the file does not declare still has to take its room: an
-    // array of the integer of its alignment, which keeps its place as well.
-    const long long align = clang_Type_getAlignOf(record);
-    const long long size = clang_Type_getSizeOf(record);
+bool Records::fillerItem(CXType type, long long count, long long offset, const std::string& name,
+                         const std::string& cPath, std::vector<Item>& items, const char* unusual,
+                         std::string& why) {
+    const long long align = clang_Type_getAlignOf(type);
+    const long long size = clang_Type_getSizeOf(type) * count;
     if (align <= 0 || align > 8 || size <= 0 || size % align != 0) {
-        why = "member of unusual alignment";
+        why = unusual;
         return false;
     }
     Item item;
     item.offset = offset;
     item.size = align;
-    item.align = align;
+    item.member.type.builtin = TypeMap::integerOfSize(align, m_target.x86);
+    item.align = TypeMap::scalarAlign(item.member.type.builtin, m_target.x86);
     item.member.name = name;
-    item.member.type.builtin = TypeMap::integerOfSize(align);
     item.member.count = size / align;
     item.member.cPath = cPath;
     item.member.cOffset = offset;
@@ -181,8 +182,43 @@ bool Records::opaqueItem(CXType record, long long offset, const std::string& nam
     return true;
 }
 
-bool Records::unionItem(CXType unionType, long long offset, const std::string& name, const std::string& cPath,
-                        std::vector<Item>& items, int& unions, std::string& why) {
+bool Records::unionItems(CXType unionType, long long offset, const std::string& name,
+                         const std::string& cPath, std::vector<Item>& items, std::string& why) {
+    return (!m_unionPlaceholders && firstAlternative(unionType, offset, name, cPath, items)) ||
+           unionPlaceholder(unionType, offset, name, cPath, items, why);
+}
+
+bool Records::firstAlternative(CXType unionType, long long offset, const std::string& name,
+                               const std::string& cPath, std::vector<Item>& items) {
+    // The first alternative's members, where they sit where C puts them
+    // (OVERLAPPED keeps Offset and OffsetHigh); the record they are placed in
+    // checks that its members and size then come out as in C.
+    // Only an alternative that fills the union: the rest would be room
+    // that other alternatives use, which is no padding.
+    const std::vector<CXCursor> fields = fieldsOf(unionType);
+    if (fields.empty() || clang_Cursor_isBitField(fields.front()) ||
+        clang_Type_getSizeOf(clang_getCursorType(fields.front())) != clang_Type_getSizeOf(unionType))
+        return false;
+    std::vector<Item> alternative;
+    std::string why;
+    const Place at{offset, cPath.empty() ? std::string() : cPath + ".",
+                   name.empty() ? std::string() : name + "_"};
+    if (!collectField(fields.front(), at, alternative, why) || alternative.empty())
+        return false;
+    long long end = offset;
+    for (const Item& i : alternative) {
+        if (i.offset < end || i.offset % i.align != 0)
+            return false;
+        end = i.offset + i.size * std::max<long long>(i.member.count, 1);
+    }
+    if (end > offset + clang_Type_getSizeOf(unionType))
+        return false;
+    items.insert(items.end(), alternative.begin(), alternative.end());
+    return true;
+}
+
+bool Records::unionPlaceholder(CXType unionType, long long offset, const std::string& name,
+                               const std::string& cPath, std::vector<Item>& items, std::string& why) {
     const long long align = clang_Type_getAlignOf(unionType);
     const long long size = clang_Type_getSizeOf(unionType);
     if (align <= 0 || align > 8 || size <= 0 || size % align != 0) {
@@ -198,201 +234,195 @@ bool Records::unionItem(CXType unionType, long long offset, const std::string& n
             continue;
         if (clang_getCanonicalType(ft).kind == CXType_ConstantArray)
             continue;
-        const TypeMap::Mapped m =
-            TypeMap::map(ft, TypeMap::Use::Member, [](CXType) { return std::string(); });
-        if (!m.valid || TypeMap::scalarSize(m.type) != align)
+        const TypeMap::Mapped m = TypeMap::map(
+            ft, TypeMap::Use::Member, [](CXType) { return std::string(); }, {}, m_target);
+        if (!m.valid || TypeMap::scalarSize(m.type, m_target.x86) != align)
             continue;
         type = m.type == "String" ? "LongPtr" : m.type;
         memberName = Clang::spelling(f);
         break;
     }
     if (type.empty())
-        type = TypeMap::integerOfSize(align);
+        type = TypeMap::integerOfSize(align, m_target.x86);
     Item item;
     item.offset = offset;
     item.size = align;
-    item.align = align;
+    item.align = TypeMap::scalarAlign(type, m_target.x86);
     item.member.name = !name.empty() ? name : !memberName.empty() ? memberName : std::string("u");
     item.member.type.builtin = type;
     item.member.count = size / align == 1 ? 0 : size / align;
     item.member.cPath = cPath;
     item.member.cOffset = offset;
     items.push_back(item);
-    ++unions;
     return true;
 }
 
-bool Records::collectFields(CXType record, long long base, const std::string& cPrefix,
-                            const std::string& namePrefix, std::vector<Item>& items, int& unions,
-                            std::string& why) {
-    for (CXCursor f : fieldsOf(record)) {
-        const std::string fieldName = Clang::spelling(f);
-        const CXType ft = clang_getCursorType(f);
-        const CXType fc = clang_getCanonicalType(ft);
-        const long long bits = clang_Cursor_getOffsetOfField(f);
-        if (bits < 0) {
-            why = "member without an offset";
+bool Records::collectFields(CXType record, const Place& at, std::vector<Item>& items, std::string& why) {
+    for (CXCursor f : fieldsOf(record))
+        if (!collectField(f, at, items, why))
             return false;
-        }
-        const long long offset = base + bits / 8;
-        const std::string cPath = fieldName.empty() ? std::string() : cPrefix + fieldName;
-        const std::string name = fieldName.empty() ? std::string() : namePrefix + fieldName;
+    return true;
+}
 
-        if (clang_Cursor_isBitField(f)) {
-            // Bit fields are folded into the integer that stores them.
-            const int width = clang_getFieldDeclBitWidth(f);
-            const long long unit = clang_Type_getSizeOf(fc);
-            if (width == 0 || unit <= 0)
-                continue;
-            const long long start = base + bits / (unit * 8) * unit;
-            if (!items.empty() && !items.back().bitNames.empty() && items.back().offset == start &&
-                items.back().size == unit) {
-                items.back().bitNames.push_back(name);
-                continue;
-            }
-            Item item;
-            item.offset = start;
-            item.size = unit;
-            item.align = unit;
-            item.member.type.builtin = TypeMap::integerOfSize(unit);
-            item.member.cOffset = start;
-            item.bitNames.push_back(name);
-            items.push_back(item);
-            continue;
-        }
+bool Records::collectField(CXCursor f, const Place& at, std::vector<Item>& items, std::string& why) {
+    // A type name the headers never declare: clang guesses int, and a guess
+    // would be a wrong layout.
+    if (clang_isInvalidDeclaration(f))
+        throw std::runtime_error("a C type that the headers never declare (give it in the corrections): " +
+                                 Clang::spelling(clang_getCursorSemanticParent(f)) + "." +
+                                 Clang::spelling(f) + " (" + Clang::fileOf(f) + ")");
+    if (clang_Cursor_getOffsetOfField(f) < 0) {
+        why = "member without an offset";
+        return false;
+    }
+    const std::string fieldName = Clang::spelling(f);
+    if (clang_Cursor_isBitField(f)) {
+        bitFieldItem(f, at, fieldName.empty() ? std::string() : at.namePrefix + fieldName, items);
+        return true;
+    }
+    const CXType fc = clang_getCanonicalType(clang_getCursorType(f));
+    if (fc.kind == CXType_Record && !TypeMap::isCurrencyRecord(fc))
+        return recordField(f, at, items, why);
+    if (fc.kind == CXType_ConstantArray || fc.kind == CXType_IncompleteArray)
+        return arrayField(f, at, items, why);
+    return scalarField(f, at, items, why);
+}
 
-        if (fc.kind == CXType_Record) {
-            const std::string key = keyOf(fc);
-            const bool anonymousType = isAnonymousType(fc);
-            // A declared record placed where VBA would not put it (inside a
-            // packed one) takes its room as stand-in bytes instead.
-            if (!key.empty() && !fieldName.empty() && !m_recordsAsBytes &&
-                offset % m_infos[key].record.align == 0) {
-                const VbaRecord& r = m_infos[key].record;
-                Item item;
-                item.offset = offset;
-                item.size = r.size;
-                item.align = r.align;
-                item.member.name = name;
-                item.member.type.recordKey = key;
-                item.member.cPath = cPath;
-                item.member.cOffset = offset;
-                items.push_back(item);
-            } else if (isUnion(fc)) {
-                if (!unionItem(fc, offset, name, cPath, items, unions, why))
-                    return false;
-            } else if (fieldName.empty()) {
-                if (!collectFields(fc, offset, cPrefix, namePrefix, items, unions, why))
-                    return false;
-            } else if (anonymousType) {
-                if (!collectFields(fc, offset, cPath + ".", name + "_", items, unions, why))
-                    return false;
-            } else if (!opaqueItem(fc, offset, name, cPath, items, why)) {
-                return false;
-            }
-            continue;
-        }
+void Records::bitFieldItem(CXCursor f, const Place& at, const std::string& name, std::vector<Item>& items) {
+    // Bit fields are folded into the integer that stores them.
+    const int width = clang_getFieldDeclBitWidth(f);
+    const long long unit = clang_Type_getSizeOf(clang_getCanonicalType(clang_getCursorType(f)));
+    if (width == 0 || unit <= 0)
+        return;
+    const long long start = at.base + clang_Cursor_getOffsetOfField(f) / (unit * 8) * unit;
+    if (!items.empty() && !items.back().bitNames.empty() && items.back().offset == start &&
+        items.back().size == unit) {
+        items.back().bitNames.push_back(name);
+        return;
+    }
+    Item item;
+    item.offset = start;
+    item.size = unit;
+    item.member.type.builtin = TypeMap::integerOfSize(unit, m_target.x86);
+    item.align = TypeMap::scalarAlign(item.member.type.builtin, m_target.x86);
+    item.member.cOffset = start;
+    item.bitNames.push_back(name);
+    items.push_back(item);
+}
 
-        if (fc.kind == CXType_ConstantArray || fc.kind == CXType_IncompleteArray) {
-            long long count = 1;
-            CXType element = ft;
-            while (clang_getCanonicalType(element).kind == CXType_ConstantArray ||
-                   clang_getCanonicalType(element).kind == CXType_IncompleteArray) {
-                const long long n = clang_getNumElements(clang_getCanonicalType(element));
-                count *= n < 0 ? 0 : n;
-                CXType next = clang_getArrayElementType(element);
-                if (next.kind == CXType_Invalid)
-                    next = clang_getArrayElementType(clang_getCanonicalType(element));
-                element = next;
-            }
-            if (count == 0)
-                continue; // a trailing open array takes no room
-            const CXType ec = clang_getCanonicalType(element);
-            if (ec.kind == CXType_Record) {
-                const std::string key = keyOf(ec);
-                if (key.empty() || m_recordsAsBytes || offset % m_infos[key].record.align != 0) {
-                    // Stand-in integers covering the whole array.
-                    const long long align = clang_Type_getAlignOf(ec);
-                    const long long size = clang_Type_getSizeOf(ec) * count;
-                    if (align <= 0 || align > 8 || size % align != 0) {
-                        why = "array of unusual alignment";
-                        return false;
-                    }
-                    Item item;
-                    item.offset = offset;
-                    item.size = align;
-                    item.align = align;
-                    item.member.name = name;
-                    item.member.type.builtin = TypeMap::integerOfSize(align);
-                    item.member.count = size / align;
-                    item.member.cPath = cPath;
-                    item.member.cOffset = offset;
-                    items.push_back(item);
-                    continue;
-                }
-                const VbaRecord& r = m_infos[key].record;
-                Item item;
-                item.offset = offset;
-                item.size = r.size;
-                item.align = r.align;
-                item.member.name = name;
-                item.member.type.recordKey = key;
-                item.member.count = count;
-                item.member.cPath = cPath;
-                item.member.cOffset = offset;
-                items.push_back(item);
-                continue;
-            }
-            TypeMap::Mapped m =
-                TypeMap::map(element, TypeMap::Use::Member, [](CXType) { return std::string(); });
-            if (!m.valid) {
-                why = "member type " + Clang::spelling(element);
-                return false;
-            }
-            // A String in a structure is a pointer; an array of characters is
-            // bytes, and Byte keeps LenB equal to the C size.
-            if (m.type == "String")
-                m.type = "LongPtr";
-            Item item;
-            item.offset = offset;
-            item.size = TypeMap::scalarSize(m.type);
-            item.align = item.size;
-            item.member.name = name;
-            item.member.type.builtin = m.type;
-            item.member.count = count;
-            item.member.cPath = cPath;
-            item.member.cOffset = offset;
-            items.push_back(item);
-            continue;
-        }
-
-        const TypeMap::Mapped m =
-            TypeMap::map(ft, TypeMap::Use::Member, [this](CXType r) { return keyOf(r); });
-        if (!m.valid || m.type.empty()) {
-            why = "member type " + Clang::spelling(ft);
-            return false;
-        }
+bool Records::recordField(CXCursor f, const Place& at, std::vector<Item>& items, std::string& why) {
+    const std::string fieldName = Clang::spelling(f);
+    const CXType fc = clang_getCanonicalType(clang_getCursorType(f));
+    const long long offset = at.base + clang_Cursor_getOffsetOfField(f) / 8;
+    const std::string cPath = fieldName.empty() ? std::string() : at.cPrefix + fieldName;
+    const std::string name = fieldName.empty() ? std::string() : at.namePrefix + fieldName;
+    const std::string key = keyOf(fc);
+    // A declared record placed where VBA would not put it (inside a packed
+    // one) takes its room as stand-in integers instead.
+    if (!key.empty() && !fieldName.empty() && !m_recordsAsBytes && offset % m_infos[key].record.align == 0) {
+        const VbaRecord& r = m_infos[key].record;
         Item item;
         item.offset = offset;
-        item.size = TypeMap::scalarSize(m.type);
-        item.align = item.size;
+        item.size = r.size;
+        item.align = r.align;
         item.member.name = name;
-        item.member.type.builtin = m.type;
+        item.member.type.recordKey = key;
         item.member.cPath = cPath;
         item.member.cOffset = offset;
         items.push_back(item);
+        return true;
     }
+    if (isUnion(fc))
+        return unionItems(fc, offset, name, cPath, items, why);
+    if (fieldName.empty())
+        return collectFields(fc, Place{offset, at.cPrefix, at.namePrefix}, items, why);
+    if (isAnonymousType(fc))
+        return collectFields(fc, Place{offset, cPath + ".", name + "_"}, items, why);
+    // A record the file does not declare still has to take its room.
+    return fillerItem(fc, 1, offset, name, cPath, items, "member of unusual alignment", why);
+}
+
+bool Records::arrayField(CXCursor f, const Place& at, std::vector<Item>& items, std::string& why) {
+    const std::string fieldName = Clang::spelling(f);
+    const long long offset = at.base + clang_Cursor_getOffsetOfField(f) / 8;
+    const std::string cPath = fieldName.empty() ? std::string() : at.cPrefix + fieldName;
+    const std::string name = fieldName.empty() ? std::string() : at.namePrefix + fieldName;
+    long long count = 1;
+    CXType element = clang_getCursorType(f);
+    while (clang_getCanonicalType(element).kind == CXType_ConstantArray ||
+           clang_getCanonicalType(element).kind == CXType_IncompleteArray) {
+        const long long n = clang_getNumElements(clang_getCanonicalType(element));
+        count *= n < 0 ? 0 : n;
+        CXType next = clang_getArrayElementType(element);
+        if (next.kind == CXType_Invalid)
+            next = clang_getArrayElementType(clang_getCanonicalType(element));
+        element = next;
+    }
+    if (count == 0)
+        return true; // a trailing open array takes no room
+    const CXType ec = clang_getCanonicalType(element);
+    Item item;
+    item.offset = offset;
+    item.member.name = name;
+    item.member.count = count;
+    item.member.cPath = cPath;
+    item.member.cOffset = offset;
+    if (ec.kind == CXType_Record && !TypeMap::isCurrencyRecord(ec)) {
+        const std::string key = keyOf(ec);
+        if (key.empty() || m_recordsAsBytes || offset % m_infos[key].record.align != 0)
+            return fillerItem(ec, count, offset, name, cPath, items, "array of unusual alignment", why);
+        const VbaRecord& r = m_infos[key].record;
+        item.size = r.size;
+        item.align = r.align;
+        item.member.type.recordKey = key;
+        items.push_back(item);
+        return true;
+    }
+    TypeMap::Mapped m = TypeMap::map(
+        element, TypeMap::Use::Member, [](CXType) { return std::string(); }, {}, m_target);
+    if (!m.valid) {
+        why = "member type " + Clang::spelling(element);
+        return false;
+    }
+    // A String in a structure is a pointer; an array of characters is
+    // bytes, and Byte keeps LenB equal to the C size.
+    if (m.type == "String")
+        m.type = "LongPtr";
+    item.size = TypeMap::scalarSize(m.type, m_target.x86);
+    item.align = TypeMap::scalarAlign(m.type, m_target.x86);
+    item.member.type.builtin = m.type;
+    items.push_back(item);
+    return true;
+}
+
+bool Records::scalarField(CXCursor f, const Place& at, std::vector<Item>& items, std::string& why) {
+    const std::string fieldName = Clang::spelling(f);
+    const CXType ft = clang_getCursorType(f);
+    const TypeMap::Mapped m = TypeMap::map(
+        ft, TypeMap::Use::Member, [this](CXType r) { return keyOf(r); }, {}, m_target);
+    if (!m.valid || m.type.empty()) {
+        why = "member type " + Clang::spelling(ft);
+        return false;
+    }
+    Item item;
+    item.offset = at.base + clang_Cursor_getOffsetOfField(f) / 8;
+    item.size = TypeMap::scalarSize(m.type, m_target.x86);
+    item.align = TypeMap::scalarAlign(m.type, m_target.x86);
+    item.member.name = fieldName.empty() ? std::string() : at.namePrefix + fieldName;
+    item.member.type.builtin = m.type;
+    item.member.cPath = fieldName.empty() ? std::string() : at.cPrefix + fieldName;
+    item.member.cOffset = item.offset;
+    items.push_back(item);
     return true;
 }
 
 bool Records::place(Info& info, CXType type, bool recordsAsBytes, std::vector<VbaMember>& members,
                     long long& vbaAlign, std::string& why, bool& packing) {
     std::vector<Item> items;
-    int unions = 0;
     const bool saved = m_recordsAsBytes;
     m_recordsAsBytes = recordsAsBytes;
-    const bool ok = info.isUnion ? unionItem(type, 0, std::string(), std::string(), items, unions, why)
-                                 : collectFields(type, 0, std::string(), std::string(), items, unions, why);
+    const bool ok = info.isUnion ? unionItems(type, 0, std::string(), std::string(), items, why)
+                                 : collectFields(type, Place{}, items, why);
     m_recordsAsBytes = saved;
     if (!ok)
         return false;
@@ -438,9 +468,11 @@ bool Records::place(Info& info, CXType type, bool recordsAsBytes, std::vector<Vb
         packing = true;
         return false;
     }
-    if (at < cSize && roundUp(at, std::max(maxAlign, cAlign)) != cSize)
+    if (at < cSize && roundUp(at, maxAlign) != cSize)
         pad(cSize - at);
-    if (maxAlign < cAlign) {
+    // 32-bit VBA aligns nothing to more than 4: a record that C aligns to 8
+    // there is laid out with its padding written, and aligned to 4.
+    if (maxAlign < (m_target.x86 ? std::min<long long>(cAlign, 4) : cAlign)) {
         why = "alignment VBA cannot give";
         return false;
     }
@@ -455,6 +487,38 @@ bool Records::place(Info& info, CXType type, bool recordsAsBytes, std::vector<Vb
 
     vbaAlign = maxAlign;
     return true;
+}
+
+bool Records::placeSomeWay(Info& info, CXType type, std::vector<VbaMember>& members, long long& vbaAlign,
+                           std::string& why, bool& packing) {
+    // Unions are written as their first alternatives where the record then
+    // lays out as in C, else as placeholders. A record that fails only
+    // because a declared record inside it sits where VBA would not put it
+    // (in a packed record) is tried once more with such members as stand-in
+    // integers, as an undeclared record would be. why and packing tell the
+    // first attempt's failure.
+    const bool outerPlaceholders = m_unionPlaceholders; // of the record being placed around this one
+    for (const bool recordsAsBytes : {false, true}) {
+        for (const bool placeholders : {false, true}) {
+            std::vector<VbaMember> tried;
+            std::string whyTried;
+            bool packingTried = false;
+            m_unionPlaceholders = placeholders;
+            const bool ok = place(info, type, recordsAsBytes, tried, vbaAlign, whyTried, packingTried);
+            m_unionPlaceholders = outerPlaceholders;
+            if (ok) {
+                members = std::move(tried);
+                return true;
+            }
+            if (!recordsAsBytes && !placeholders) {
+                why = whyTried;
+                packing = packingTried;
+            }
+        }
+        if (!packing)
+            break;
+    }
+    return false;
 }
 
 bool Records::layOut(Info& info) {
@@ -491,24 +555,11 @@ bool Records::layOut(Info& info) {
         return false;
     }
 
-    // A record that fails only because a declared record inside it sits
-    // where VBA would not put it (in a packed record) is tried once more
-    // with such members as stand-in bytes, as an undeclared record would be.
     std::vector<VbaMember> members;
     long long vbaAlign = 1;
     std::string why;
     bool packing = false;
-    bool ok = place(info, type, false, members, vbaAlign, why, packing);
-    if (!ok && packing) {
-        std::vector<VbaMember> again;
-        std::string whyAgain;
-        bool packingAgain = false;
-        if (place(info, type, true, again, vbaAlign, whyAgain, packingAgain)) {
-            members = std::move(again);
-            ok = true;
-        }
-    }
-    if (!ok) {
+    if (!placeSomeWay(info, type, members, vbaAlign, why, packing)) {
         refuse(info, why, packing);
         return false;
     }

@@ -69,6 +69,7 @@ struct Context {
     Use use;
     const RecordLookup& declared;
     const ParameterFacts& facts;
+    const Target& target;
 };
 
 std::string lower(std::string s) {
@@ -165,6 +166,25 @@ Mapped invalid() {
     return Mapped{};
 }
 
+// A pointer typedef whose integer is 8 bytes on one build and 4 on the
+// other (PULONG_PTR, declared beside ULONG_PTR, names no integer typedef).
+bool pointerToPointerSized(CXType written, const Target& target) {
+    if (!target.otherSizes)
+        return false;
+    const long long here = target.x86 ? 4 : 8, there = target.x86 ? 8 : 4;
+    for (int guard = 0; guard < 64 && written.kind != CXType_Invalid; ++guard) {
+        if (written.kind == CXType_Typedef) {
+            const CXType canon = canonical(written);
+            const auto it = target.otherSizes->find("*" + Clang::text(clang_getTypedefName(written)));
+            if (canon.kind == CXType_Pointer && sizeOf(pointee(canon)) == here &&
+                it != target.otherSizes->end() && it->second == there)
+                return true;
+        }
+        written = desugar(written);
+    }
+    return false;
+}
+
 // One row of the table: when it applies and what it gives.
 struct Rule {
     const char* name;
@@ -185,7 +205,11 @@ Mapped structure(const Context& x, CXType record, bool byRefParameter) {
 Mapped map(const Context& x);
 
 // The table. A rule further down is reached only when none above applied.
-const std::array<Rule, 20> Table{{
+std::string recordTag(CXType canon) {
+    return Clang::spelling(clang_getTypeDeclaration(canon));
+}
+
+const std::array<Rule, 22> Table{{
     {"void result", [](const Context& x) { return x.use == Use::Result && x.canon.kind == CXType_Void; },
      [](const Context&) {
          Mapped m = simple("");
@@ -195,7 +219,7 @@ const std::array<Rule, 20> Table{{
     // ULONG_PTR and its family are integers in C but change size with the
     // platform, which is what LongPtr is for.
     {"pointer-sized integer",
-     [](const Context& x) { return isInteger(x.canon) && pointerSizedInteger(x.written); },
+     [](const Context& x) { return isInteger(x.canon) && pointerSizedInteger(x.written, x.target); },
      [](const Context&) {
          return simple("LongPtr");
      }},
@@ -250,9 +274,10 @@ const std::array<Rule, 20> Table{{
      },
      [](const Context& x) {
          const CXType p = pointee(x.canon);
-         Mapped m = isPointer(p) || p.kind == CXType_BlockPointer
-                        ? simple("LongPtr")
-                        : map(Context{writtenPointee(x.written), p, Use::Member, x.declared, x.facts});
+         Mapped m =
+             isPointer(p) || p.kind == CXType_BlockPointer || pointerToPointerSized(x.written, x.target)
+                 ? simple("LongPtr")
+                 : map(Context{writtenPointee(x.written), p, Use::Member, x.declared, x.facts, x.target});
          m.byVal = false;
          return m;
      }},
@@ -267,11 +292,36 @@ const std::array<Rule, 20> Table{{
      [](const Context&) {
          return byRef("Any");
      }},
+    // CY is VBA's own Currency on both builds, by value or inside a Type.
+    {"currency", [](const Context& x) { return isCurrencyRecord(x.canon); },
+     [](const Context&) {
+         return simple("Currency");
+     }},
     // Everything else that points: handles, callbacks, a void* that is no
     // buffer (a thread's parameter), a structure the file does not declare.
     {"pointer", [](const Context& x) { return isPointer(x.canon) || x.canon.kind == CXType_BlockPointer; },
      [](const Context&) {
          return simple("LongPtr");
+     }},
+    // 32-bit code copies a record passed by value onto the stack: the
+    // parameter is written as its members (a VARIANT as a Variant, which VBA
+    // copies itself; LARGE_INTEGER as the integer it is). A returned record
+    // of up to 8 bytes comes back in registers, as an integer would.
+    {"structure by value on 32-bit",
+     [](const Context& x) { return x.target.x86 && isRecord(x.canon) && x.use != Use::Member; },
+     [](const Context& x) {
+         const long long size = sizeOf(x.canon);
+         if (x.use == Use::Result)
+             return size == 1 || size == 2 || size == 4 || size == 8
+                        ? simple(integerOfSize(size, true).c_str())
+                        : invalid();
+         if (isVariantRecord(x.canon))
+             return simple("Variant");
+         if (isIntegerUnion(x.canon))
+             return simple("Currency");
+         Mapped m = simple("");
+         m.expand = true;
+         return m;
      }},
     // The 64-bit calling convention passes a record of 1, 2, 4 or 8 bytes in
     // a register, exactly like an integer of that size.
@@ -292,9 +342,11 @@ const std::array<Rule, 20> Table{{
          Mapped m = structure(x, x.canon, x.use == Use::Parameter);
          return m;
      }},
+    // 32-bit VBA has no LongLong; Currency has its 8 bytes (read as the
+    // value divided by 10,000).
     {"64-bit integer", [](const Context& x) { return isInteger(x.canon) && sizeOf(x.canon) == 8; },
-     [](const Context&) {
-         return simple("LongLong");
+     [](const Context& x) {
+         return simple(x.target.x86 ? "Currency" : "LongLong");
      }},
     {"32-bit integer", [](const Context& x) { return isInteger(x.canon) && sizeOf(x.canon) == 4; },
      [](const Context&) {
@@ -324,9 +376,22 @@ const std::array<Rule, 20> Table{{
 
 } // namespace
 
-bool pointerSizedInteger(CXType type) {
+bool pointerSizedInteger(CXType type, const Target& target) {
     static const std::array<const char*, 5> Names{"size_t", "ssize_t", "ptrdiff_t", "intptr_t", "uintptr_t"};
     CXType t = type;
+    if (target.otherSizes) {
+        // Decided by the sizes clang gives the typedef on the two builds.
+        const long long here = target.x86 ? 4 : 8, there = target.x86 ? 8 : 4;
+        for (int guard = 0; guard < 64 && t.kind != CXType_Invalid; ++guard) {
+            if (t.kind == CXType_Typedef && clang_Type_getSizeOf(t) == here) {
+                const auto it = target.otherSizes->find(Clang::text(clang_getTypedefName(t)));
+                if (it != target.otherSizes->end() && it->second == there)
+                    return true;
+            }
+            t = desugar(t);
+        }
+        return false;
+    }
     for (int guard = 0; guard < 64; ++guard) {
         if (t.kind == CXType_Elaborated) {
             t = clang_Type_getNamedType(t);
@@ -366,8 +431,39 @@ Mapped map(const Context& x) {
 
 } // namespace
 
-Mapped map(CXType type, Use use, const RecordLookup& declared, const ParameterFacts& facts) {
-    return map(Context{type, canonical(type), use, declared, facts});
+Mapped map(CXType type, Use use, const RecordLookup& declared, const ParameterFacts& facts,
+           const Target& target) {
+    return map(Context{type, canonical(type), use, declared, facts, target});
+}
+
+bool isCurrencyRecord(CXType type) {
+    const CXType c = canonical(type);
+    return isRecord(c) && recordTag(c) == "tagCY" && sizeOf(c) == 8;
+}
+
+bool isVariantRecord(CXType type) {
+    const CXType c = canonical(type);
+    return isRecord(c) && recordTag(c) == "tagVARIANT";
+}
+
+bool isIntegerUnion(CXType type) {
+    const CXType c = canonical(type);
+    if (!isRecord(c) || sizeOf(c) != 8 ||
+        clang_getCursorKind(clang_getTypeDeclaration(c)) != CXCursor_UnionDecl)
+        return false;
+    bool found = false;
+    clang_Type_visitFields(
+        c,
+        [](CXCursor f, CXClientData data) {
+            const CXType ft = canonical(clang_getCursorType(f));
+            if (isInteger(ft) && sizeOf(ft) == 8) {
+                *static_cast<bool*>(data) = true;
+                return CXVisit_Break;
+            }
+            return CXVisit_Continue;
+        },
+        &found);
+    return found;
 }
 
 bool namesASize(const std::string& name) {
@@ -388,19 +484,26 @@ bool namesASize(const std::string& name) {
            name[at + 2] == '_';
 }
 
-int scalarSize(const std::string& t) {
+int scalarSize(const std::string& t, bool x86) {
     if (t == "Byte")
         return 1;
     if (t == "Integer")
         return 2;
     if (t == "Long" || t == "Single")
         return 4;
-    if (t == "LongLong" || t == "LongPtr" || t == "Double" || t == "String" || t == "Currency")
+    if (t == "LongPtr" || t == "String")
+        return x86 ? 4 : 8;
+    if (t == "LongLong" || t == "Double" || t == "Currency")
         return 8;
     return 0;
 }
 
-std::string integerOfSize(long long size) {
+int scalarAlign(const std::string& t, bool x86) {
+    const int size = scalarSize(t, x86);
+    return x86 && size > 4 ? 4 : size;
+}
+
+std::string integerOfSize(long long size, bool x86) {
     switch (size) {
     case 1:
         return "Byte";
@@ -409,7 +512,7 @@ std::string integerOfSize(long long size) {
     case 4:
         return "Long";
     default:
-        return "LongLong";
+        return x86 ? "Currency" : "LongLong";
     }
 }
 
