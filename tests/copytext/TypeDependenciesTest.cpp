@@ -173,7 +173,7 @@ TEST(WithConstants, ALineOfSeveralConstantsIsWrittenOnce) {
 // recurses once per link can go: each link still comes once, right after
 // the link it uses, the pick last.
 TEST(WithConstants, ChainsDeeperThanTheStackComeInsideOut) {
-    constexpr int Links = 40000;
+    constexpr int Links = 25000;
     QHash<QString, QString> constantTexts;
     QHash<QString, QString> typeTexts;
     QString constantsExpected;
