@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <deque>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -34,13 +35,13 @@ public:
     // deep must not take the program's stack with it. It writes in the order
     // a depth-first walk does, each declaration once and after what it uses.
     void writeDependencies(const QString& text) {
-        std::vector<Frame> stack;
+        // A deque: frames stay where they are as the stack grows.
+        std::deque<Frame> stack;
         stack.push_back(Frame{QString(), false, dependenciesOf(text), 0, QString()});
         while (!stack.empty()) {
             Frame& top = stack.back();
             if (top.next < top.uses.size()) {
-                const auto [kind, name] = top.uses[top.next++];
-                // top may move when the stack grows.
+                const auto& [kind, name] = top.uses[top.next++];
                 enter(kind, name, stack);
                 continue;
             }
@@ -107,7 +108,7 @@ private:
 
     // Starts writing a declaration that a text uses, unless it is written
     // already or is being written further down the stack (a cycle).
-    void enter(Kind kind, const QString& name, std::vector<Frame>& stack) {
+    void enter(Kind kind, const QString& name, std::deque<Frame>& stack) {
         QString key = keyOf(kind, name);
         if (m_state.contains(key))
             return;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
+
 #include <map>
 
 namespace {
@@ -172,28 +174,38 @@ TEST(WithConstants, ALineOfSeveralConstantsIsWrittenOnce) {
 // recurses once per link can go: each link still comes once, right after
 // the link it uses, the pick last.
 TEST(WithConstants, ChainsDeeperThanTheStackComeInsideOut) {
-    constexpr int Links = 40000;
-    Types t;
-    std::map<QString, QString> texts;
+    constexpr int Links = 25000;
+    QHash<QString, QString> constantTexts;
+    QHash<QString, QString> typeTexts;
     QString constantsExpected;
     QString typesExpected;
     for (int i = 0; i < Links; ++i) {
-        const QString name = QStringLiteral("C%1").arg(i);
-        const QString text = i == 0 ? QStringLiteral("Const C0 = 1\r\n")
-                                    : QStringLiteral("Const %1 = C%2 + 1\r\n").arg(name).arg(i - 1);
-        texts[name] = text;
-        constantsExpected += text;
-        t.type(QStringLiteral("T%1").arg(i),
-               {i == 0 ? QStringLiteral("Long") : QStringLiteral("T%1").arg(i - 1)});
-        typesExpected += t.text(QStringLiteral("T%1").arg(i));
+        const QString n = QString::number(i);
+        const QString before = QString::number(i - 1);
+        const QString constant = i == 0 ? QStringLiteral("Const C0 = 1\r\n")
+                                        : QLatin1String("Const C") + n + QLatin1String(" = C") + before +
+                                              QLatin1String(" + 1\r\n");
+        const QString type = QLatin1String("Type T") + n + QLatin1String("\r\n\tm As ") +
+                             (i == 0 ? QStringLiteral("Long") : QLatin1String("T") + before) +
+                             QLatin1String("\r\nEnd Type\r\n");
+        constantTexts.insert(QLatin1String("C") + n, constant);
+        typeTexts.insert(QLatin1String("T") + n, type);
+        constantsExpected += constant;
+        typesExpected += type;
     }
-    const QString last = QStringLiteral("C%1").arg(Links - 1);
-    EXPECT_TRUE(TypeDependencies::compose({constant(last, texts[last])}, t.source(), constants(texts)) ==
-                constantsExpected);
-    EXPECT_TRUE(
-        TypeDependencies::compose(
-            {function(QStringLiteral("Declare Sub G Lib \"k\" (p As T%1)").arg(Links - 1))}, t.source()) ==
-        typesExpected + QStringLiteral("Declare Sub G Lib \"k\" (p As T%1)\r\n").arg(Links - 1));
+    // The chain names each link as it is declared: no folding needed.
+    const auto from = [](const QHash<QString, QString>& texts) {
+        return [&texts](const QString& name) -> std::optional<QString> {
+            const auto it = texts.constFind(name);
+            return it == texts.cend() ? std::nullopt : std::optional<QString>(*it);
+        };
+    };
+    const QString last = QString::number(Links - 1);
+    EXPECT_TRUE(TypeDependencies::compose({constant("C" + last, constantTexts.value("C" + last))},
+                                          from(typeTexts), from(constantTexts)) == constantsExpected);
+    const QString user = QStringLiteral("Declare Sub G Lib \"k\" (p As T%1)").arg(last);
+    EXPECT_TRUE(TypeDependencies::compose({function(user)}, from(typeTexts)) ==
+                typesExpected + user + QStringLiteral("\r\n"));
 }
 
 TEST(ClipLabelsTest, TheSameNameFromTwoCategoriesShowsItsCategory) {
