@@ -131,10 +131,14 @@ void walkInMemory(int links) {
         };
     };
     const QString last = QString::number(links - 1);
-    const TypeDependencies::Pick picks[] = {
-        {false, false, QStringLiteral("C") + last, constants.value(QStringLiteral("c") + last)},
-        {true, false, QStringLiteral("T") + last, types.value(QStringLiteral("t") + last)}};
-    for (const TypeDependencies::Pick& pick : picks) {
+    std::vector<Declaration> picks(2);
+    picks[0].category = Category::Constants;
+    picks[0].name = QStringLiteral("C") + last;
+    picks[0].text = constants.value(QStringLiteral("c") + last);
+    picks[1].category = Category::Types;
+    picks[1].name = QStringLiteral("T") + last;
+    picks[1].text = types.value(QStringLiteral("t") + last);
+    for (const Declaration& pick : picks) {
         const Stopwatch watch;
         const QString text = TypeDependencies::compose({pick}, from(types), from(constants));
         std::printf("%-42s %8d links  %8.3f s (cpu %7.3f s)  %lld characters\n",

@@ -1,5 +1,7 @@
 #include "convert/AllFormsRules.h"
 
+#include "store/StatementText.h"
+
 #include <initializer_list>
 #include <vector>
 
@@ -119,22 +121,7 @@ QStringView trimmedBlanks(QStringView text) {
 Recognised constants(QStringView line, Words& words) {
     const qsizetype first = words.at();
     Recognised r{LineRules::Constant, words.identifier(), {}, {}};
-    std::vector<qsizetype> commas;
-    int depth = 0;
-    bool inString = false;
-    for (qsizetype i = first; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (c == QLatin1Char('"'))
-            inString = !inString;
-        else if (inString)
-            continue;
-        else if (c == QLatin1Char('('))
-            ++depth;
-        else if (c == QLatin1Char(')') && depth > 0)
-            --depth;
-        else if (c == QLatin1Char(',') && depth == 0)
-            commas.push_back(i);
-    }
+    std::vector<qsizetype> commas = StatementText::topLevelCommas(line, first);
     if (commas.empty())
         return r;
     const QStringView lead = line.left(first);

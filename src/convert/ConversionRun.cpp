@@ -311,16 +311,8 @@ void ConversionRun::readAllForms(SourceReader& reader) {
     forms.finish();
 }
 
-LineClass ConversionRun::ClassifyLine(const QString& line) {
-    return classify(line, InType);
-}
-
-QString ConversionRun::ExtractName(const QString& line, LineClass lineClass) {
-    return extractName(line, lineClass);
-}
-
 LineClass ConversionRun::StoreLine(const QString& line) {
-    const LineClass lineClass = ClassifyLine(line);
+    const LineClass lineClass = ClassifyLine(line, InType);
     if (!InType)
         m_typeSkipped = false;
     if (lineClass == Other)

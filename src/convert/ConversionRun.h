@@ -105,8 +105,6 @@ private:
     // Gives the text its ID and appends its records: one per piece of 255
     // characters, or one member record.
     void storeRecords(LineRules::LineClass lineClass, const QString& name, const QString& text);
-    LineRules::LineClass ClassifyLine(const QString& line);
-    QString ExtractName(const QString& line, LineRules::LineClass lineClass);
 
     void skip(SkipReason reason);
     void skip(SkipReason reason, std::int64_t lineNumber);

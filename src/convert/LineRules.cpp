@@ -79,7 +79,7 @@ std::optional<QString> clean(const QString& raw) {
     return raw.mid(begin, end - begin);
 }
 
-LineClass classify(const QString& line, bool& inType) {
+LineClass ClassifyLine(const QString& line, bool& inType) {
     if (inType) {
         if (line.startsWith(QLatin1String("End Type"))) {
             inType = false;
@@ -98,7 +98,7 @@ LineClass classify(const QString& line, bool& inType) {
     return Other;
 }
 
-QString extractName(const QString& line, LineClass lineClass) {
+QString ExtractName(const QString& line, LineClass lineClass) {
     switch (lineClass) {
     case Function:
     case Constant: {

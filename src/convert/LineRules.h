@@ -34,12 +34,12 @@ constexpr int PieceLength = 255;
 std::optional<QString> clean(const QString& raw);
 
 // The line's class; a type header opens a block and "End Type" closes it.
-LineClass classify(const QString& line, bool& inType);
+LineClass ClassifyLine(const QString& line, bool& inType);
 
 // The declared name by the cutting rule: the word after "Function " or "Sub "
 // (up to and including the next blank, then trimmed), after "Public Const ",
 // or everything after "Type ". Empty for members.
-QString extractName(const QString& line, LineClass lineClass);
+QString ExtractName(const QString& line, LineClass lineClass);
 
 // When the cutting rule gives nothing for a function or a constant (no blank
 // after the name, as in "Public Const X=1"), the Basic identifier that stands

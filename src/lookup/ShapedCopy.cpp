@@ -110,11 +110,9 @@ QString compose(const Lookup::TableNameList& tables, const std::vector<Declarati
             text += definition;
         }
     } else {
-        std::vector<TypeDependencies::Pick> picks;
-        picks.reserve(clips.size());
-        for (const Declaration& entry : clips)
-            picks.push_back({entry.category == Category::Types, entry.category == Category::Functions,
-                             entry.name, Lookup::definitionText(tables, entry.clipKey())});
+        std::vector<Declaration> picks = clips;
+        for (Declaration& pick : picks)
+            pick.text = Lookup::definitionText(tables, pick.clipKey());
         TextsByName types(tables, Category::Types, false);
         TextsByName constants(tables, Category::Constants, true);
         text = TypeDependencies::compose(picks, std::ref(types), std::ref(constants));

@@ -1,5 +1,7 @@
 #include "lookup/TypeDependencies.h"
 
+#include "store/StatementText.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -191,23 +193,10 @@ QStringView afterWords(QStringView line, std::initializer_list<const char*> word
 // The pieces of a statement between commas outside parentheses and strings.
 std::vector<QStringView> topLevelParts(QStringView text) {
     std::vector<QStringView> parts;
-    int depth = 0;
-    bool inString = false;
     qsizetype begin = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('"'))
-            inString = !inString;
-        else if (inString)
-            continue;
-        else if (c == QLatin1Char('('))
-            ++depth;
-        else if (c == QLatin1Char(')') && depth > 0)
-            --depth;
-        else if (c == QLatin1Char(',') && depth == 0) {
-            parts.push_back(text.mid(begin, i - begin));
-            begin = i + 1;
-        }
+    for (const qsizetype comma : StatementText::topLevelCommas(text)) {
+        parts.push_back(text.mid(begin, comma - begin));
+        begin = comma + 1;
     }
     parts.push_back(text.mid(begin));
     return parts;
@@ -318,27 +307,34 @@ QStringList namedConstants(const QString& text) {
     return names;
 }
 
-QString compose(const std::vector<Pick>& picks, const TypeText& typeText, const ConstantText& constantText) {
+QString compose(const std::vector<Declaration>& picks, const TypeText& typeText,
+                const ConstantText& constantText) {
     Composer composer(typeText, constantText);
-    const auto kindOf = [](const Pick& pick) {
-        return pick.isType ? Kind::Type : Kind::Constant;
+    const auto isType = [](const Declaration& pick) {
+        return pick.category == Category::Types;
     };
-    for (const Pick& pick : picks) {
-        if (pick.isFunction) {
+    const auto isFunction = [](const Declaration& pick) {
+        return pick.category == Category::Functions;
+    };
+    const auto kindOf = [&](const Declaration& pick) {
+        return isType(pick) ? Kind::Type : Kind::Constant;
+    };
+    for (const Declaration& pick : picks) {
+        if (isFunction(pick)) {
             composer.writeDependencies(pick.text);
-        } else if (pick.isType || constantText) {
+        } else if (isType(pick) || constantText) {
             composer.enterPick(kindOf(pick), pick.name);
             composer.writeDependencies(pick.text);
             composer.leavePick(kindOf(pick), pick.name);
         }
     }
-    for (const Pick& pick : picks) {
-        if (!pick.isFunction && (pick.isType || constantText)) {
+    for (const Declaration& pick : picks) {
+        if (!isFunction(pick) && (isType(pick) || constantText)) {
             if (composer.written(kindOf(pick), pick.name))
                 continue;
             composer.markWritten(kindOf(pick), pick.name);
         }
-        composer.append(pick.text, !pick.isType && !pick.isFunction);
+        composer.append(pick.text, !isType(pick) && !isFunction(pick));
     }
     return composer.text();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lookup/Declaration.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,14 +27,6 @@ QStringList namedTypes(const QString& text);
 // directive lines do not count.
 QStringList namedConstants(const QString& text);
 
-// One entry of the clip list with its copy text.
-struct Pick {
-    bool isType = false;
-    bool isFunction = false;
-    QString name;
-    QString text;
-};
-
 // The copy text of a type by its name (without regard to case), or nothing
 // for a name that is not a type of the store.
 using TypeText = std::function<std::optional<QString>(const QString& name)>;
@@ -49,7 +43,7 @@ using ConstantText = TypeText;
 // is written once.
 // The web page walks the same way (its composer.js), on references the
 // writer resolved; the page test holds the two to the same copies.
-QString compose(const std::vector<Pick>& picks, const TypeText& typeText,
+QString compose(const std::vector<Declaration>& picks, const TypeText& typeText,
                 const ConstantText& constantText = nullptr);
 
 } // namespace TypeDependencies

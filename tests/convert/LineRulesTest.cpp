@@ -32,10 +32,10 @@ TEST_P(Lines, CleanClassifyName) {
     ASSERT_TRUE(cleaned.has_value());
     EXPECT_EQ(*cleaned, QString::fromUtf8(c.cleaned));
     bool inType = c.inTypeBefore;
-    const LineClass lc = classify(*cleaned, inType);
+    const LineClass lc = ClassifyLine(*cleaned, inType);
     EXPECT_EQ(lc, c.lineClass);
     EXPECT_EQ(inType, c.inTypeAfter);
-    EXPECT_EQ(extractName(*cleaned, lc), QString::fromUtf8(c.name));
+    EXPECT_EQ(ExtractName(*cleaned, lc), QString::fromUtf8(c.name));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -212,7 +212,7 @@ TEST_F(StoreFixture, RealFileComesBackLineForLine) {
         const std::optional<QString> line = LineRules::clean(raw);
         if (!line)
             continue;
-        switch (LineRules::classify(*line, inType)) {
+        switch (LineRules::ClassifyLine(*line, inType)) {
         case LineRules::Function:
             expectedFunctions += *line + CrLf;
             break;

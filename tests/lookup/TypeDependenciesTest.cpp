@@ -14,7 +14,14 @@
 
 namespace {
 
-using TypeDependencies::Pick;
+// A pick as the composition sees it: a category, a name and a copy text.
+Declaration picked(int category, const QString& name, const QString& text) {
+    Declaration d;
+    d.category = category;
+    d.name = name;
+    d.text = text;
+    return d;
+}
 
 TEST(NamedTypes, AfterAsOnlyOutsideStringsAndComments) {
     EXPECT_EQ(TypeDependencies::namedTypes(QStringLiteral(
@@ -41,14 +48,14 @@ public:
             return it == m_texts.end() ? std::nullopt : std::optional<QString>(it->second);
         };
     }
-    Pick pick(const QString& name) const { return Pick{true, false, name, text(name)}; }
+    Declaration pick(const QString& name) const { return picked(Category::Types, name, text(name)); }
 
 private:
     std::map<QString, QString> m_texts;
 };
 
-Pick function(const QString& text) {
-    return Pick{false, true, QStringLiteral("F"), text + QStringLiteral("\r\n")};
+Declaration function(const QString& text) {
+    return picked(Category::Functions, QStringLiteral("F"), text + QStringLiteral("\r\n"));
 }
 
 // The order of the type headers and other lines in a copy text, one word each.
@@ -92,7 +99,8 @@ TEST(WithTypes, APickedTypeThatIsAlsoNeededComesOnceAndEarly) {
 TEST(WithTypes, TypesNotInTheStoreAndConstantsAreLeftAlone) {
     Types t;
     t.type("RECT", {"Long"});
-    const Pick constant{false, false, QStringLiteral("K"), QStringLiteral("Const K As RECT = 1\r\n")};
+    const Declaration constant =
+        picked(Category::Constants, QStringLiteral("K"), QStringLiteral("Const K As RECT = 1\r\n"));
     const QString text = TypeDependencies::compose(
         {function("Declare Sub H Lib \"k\" (a As Missing, b As Any)"), constant}, t.source());
     EXPECT_EQ(text,
@@ -131,8 +139,8 @@ TypeDependencies::ConstantText constants(const std::map<QString, QString>& texts
     };
 }
 
-Pick constant(const QString& name, const QString& text) {
-    return Pick{false, false, name, text};
+Declaration constant(const QString& name, const QString& text) {
+    return picked(Category::Constants, name, text);
 }
 
 TEST(WithConstants, ValuesAndBoundsComeFirstEachOnceAndBeforeTheirUser) {
@@ -145,7 +153,7 @@ TEST(WithConstants, ValuesAndBoundsComeFirstEachOnceAndBeforeTheirUser) {
     const QString font = "Type LOGFONT\r\n\tlfFaceName(1 To LF_FACESIZE) As Byte\r\n\tn(OFFSET) As Byte\r\n"
                          "End Type\r\n";
     const QString text = TypeDependencies::compose(
-        {constant("STOP", "Const STOP = (OFFSET + 13)\r\n"), Pick{true, false, "LOGFONT", font},
+        {constant("STOP", "Const STOP = (OFFSET + 13)\r\n"), picked(Category::Types, "LOGFONT", font),
          constant("ANY", "Const ANY = TWICE + MISSING\r\n"), constant("BASE", "Const BASE = 512\r\n"),
          constant("LOOP_A", "Const LOOP_A = LOOP_B\r\n")},
         t.source(), constants(texts));
