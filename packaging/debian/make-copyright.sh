@@ -13,11 +13,12 @@ mingw="${3:-}"
     cat "$own"
     if [ -n "$mingw" ]; then
         version="$(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev 2>/dev/null || echo unknown)"
+        version86="$(dpkg-query -W -f='${Version}' mingw-w64-i686-dev 2>/dev/null || echo unknown)"
         # Their header paragraph goes, and every path of a Files field gets
         # the mingw-w64/ prefix, so that their "Files: *" cannot claim the
         # program's own files; that paragraph, the terms of the headers as a
         # whole, covers the generated file too.
-        awk -v version="$version" '
+        awk -v version="$version" -v version86="$version86" '
             BEGIN { RS = ""; FS = "\n" }
             NR == 1 && $1 ~ /^Format:/ { next }
             {
@@ -44,8 +45,9 @@ mingw="${3:-}"
                 if (NR == 2) {
                     print "Comment: usr/share/vorquel/declarations.txt is generated at build time by"
                     print " tools/declgen from the Windows headers and import libraries of mingw-w64"
-                    print " (Debian package mingw-w64-x86-64-dev " version "). This paragraph and those"
-                    print " that follow are that package\047s copyright file, its paths under mingw-w64/;"
+                    print " (Debian packages mingw-w64-x86-64-dev " version " and mingw-w64-i686-dev"
+                    print " " version86 ", one project under the same terms). This paragraph and those"
+                    print " that follow are the x86-64 package\047s copyright file, its paths under mingw-w64/;"
                     print " a declaration taken from a header carries the terms of that header."
                 }
             }' "$mingw"
