@@ -84,14 +84,20 @@ Vorquel.catalog = (function () {
     function count(category) {
         return categories[category] ? categories[category].data.names.length : 0;
     }
+    // What the data gives of a declaration under key (one array per key,
+    // a value per declaration), as the writer wrote it.
+    function field(key, r) {
+        const values = categories[categoryOf(r)].data[key];
+        return values ? values[indexOf(r)] : undefined;
+    }
     function name(r) {
-        return categories[categoryOf(r)].data.names[indexOf(r)];
+        return field("names", r);
     }
     function text(r) {
-        return categories[categoryOf(r)].data.texts[indexOf(r)];
+        return field("texts", r);
     }
     function id(r) {
-        return categories[categoryOf(r)].data.ids[indexOf(r)];
+        return field("ids", r);
     }
     function scopeEdits(r) {
         const edits = categories[categoryOf(r)].data.scopes[indexOf(r)];
@@ -300,7 +306,7 @@ Vorquel.catalog = (function () {
     };
 
     return {
-        size, caption, byCaption, whenLoaded, others, ref, categoryOf, indexOf, loaded, count, name, text, id, scopeEdits, uses, sameAs, group, groupUses,
+        size, caption, byCaption, whenLoaded, others, ref, categoryOf, indexOf, loaded, count, field, name, text, id, scopeEdits, uses, sameAs, group, groupUses,
         keys, textKeys, aliases, prepare, letterOf, byLetter, ordinal, find, findById,
     };
 })();
