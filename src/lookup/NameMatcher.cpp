@@ -1,5 +1,7 @@
 #include "lookup/NameMatcher.h"
 
+#include "platform/Blanks.h"
+
 #include <algorithm>
 #include <functional>
 #include <string_view>
@@ -93,16 +95,7 @@ QString NameMatcher::Run::at(std::size_t index) const {
 }
 
 QStringView NameMatcher::trimmed(QStringView query) {
-    const auto blank = [](QChar c) {
-        return c == QLatin1Char(' ') || c == QChar(0x3000);
-    };
-    qsizetype begin = 0;
-    qsizetype end = query.size();
-    while (begin < end && blank(query[begin]))
-        ++begin;
-    while (end > begin && blank(query[end - 1]))
-        --end;
-    return query.sliced(begin, end - begin);
+    return Blanks::trimmed(query);
 }
 
 QString NameMatcher::fold(QStringView text) {

@@ -82,14 +82,16 @@ bool StoreTemporary::isOurName(const QString& name, const QString& storeName) {
     return true;
 }
 
-StoreTemporary::StoreTemporary(const QString& target) : m_target(target) {
+QString StoreTemporary::nameBeside(const QString& target) {
     const QFileInfo info(target);
-    const QString folder = info.absolutePath();
+    return info.absolutePath() + QLatin1Char('/') + prefixFor(info.fileName()) +
+           QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), HexDigits, 16, QLatin1Char('0')) +
+           Suffix;
+}
+
+StoreTemporary::StoreTemporary(const QString& target) : m_target(target) {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        m_path = folder + QLatin1Char('/') + prefixFor(info.fileName()) +
-                 QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), HexDigits, 16,
-                                          QLatin1Char('0')) +
-                 Suffix;
+        m_path = nameBeside(target);
 #ifdef Q_OS_UNIX
         m_handle = openLocked(m_path);
         if (m_handle >= 0)

@@ -35,6 +35,9 @@ public:
     static void removeLeftovers(const QString& target);
     // True when name is one of ours for the store named storeName.
     static bool isOurName(const QString& name, const QString& storeName);
+    // A fresh name of that pattern beside target, a random part in it; the
+    // web site's new folder is named the same way.
+    static QString nameBeside(const QString& target);
 
 private:
     QString m_target;

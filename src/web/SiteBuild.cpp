@@ -3,11 +3,11 @@
 #include "platform/AppError.h"
 #include "platform/SystemError.h"
 #include "store/StopPoint.h"
+#include "store/StoreTemporary.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -19,33 +19,6 @@
 #endif
 
 namespace {
-
-constexpr int HexDigits = 8;
-const QString Suffix = QStringLiteral(".tmp");
-
-QString prefixFor(const QString& folderName) {
-    return QLatin1Char('.') + folderName + QLatin1Char('.');
-}
-
-bool isOurTemporary(const QString& name, const QString& folderName) {
-    const QString prefix = prefixFor(folderName);
-    if (!name.startsWith(prefix) || !name.endsWith(Suffix) ||
-        name.size() != prefix.size() + HexDigits + Suffix.size())
-        return false;
-    for (qsizetype i = prefix.size(); i < prefix.size() + HexDigits; ++i) {
-        const QChar c = name[i];
-        if (!(c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
-            return false;
-    }
-    return true;
-}
-
-QString temporaryName(const QString& folder) {
-    const QFileInfo info(folder);
-    return info.absolutePath() + QLatin1Char('/') + prefixFor(info.fileName()) +
-           QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), HexDigits, 16, QLatin1Char('0')) +
-           Suffix;
-}
 
 // The site folder as it lies on the disk: a link to it is the user's way of
 // naming it and is followed; links among its parents too, so that the new
@@ -82,7 +55,7 @@ SiteBuild::SiteBuild(const QString& folder) : m_folder(resolveFolder(folder)) {
     const QDir parent(info.absolutePath());
     const QStringList names = parent.entryList(QDir::Dirs | QDir::Hidden | QDir::System, QDir::NoSort);
     for (const QString& name : names)
-        if (isOurTemporary(name, info.fileName()))
+        if (StoreTemporary::isOurName(name, info.fileName()))
             removeTree(parent.filePath(name));
     makeTemporary();
 }
@@ -176,7 +149,7 @@ void SiteBuild::lock() {
 
 void SiteBuild::makeTemporary() {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString path = temporaryName(m_folder);
+        const QString path = StoreTemporary::nameBeside(m_folder);
         // Closed to others until it is whole; it gets the site folder's own
         // permissions just before the swap.
         if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0) {
@@ -321,7 +294,7 @@ void SiteBuild::commit() {
         // aside, the new one takes its name, and the old one comes back when
         // that fails. Only a kill between the two renames leaves the name
         // without a site (the old one then waits under a name beside it).
-        const QString aside = temporaryName(m_folder);
+        const QString aside = StoreTemporary::nameBeside(m_folder);
         if (::rename(site.constData(), QFile::encodeName(aside).constData()) != 0)
             fail(errno, QStringLiteral("cannot replace the page in"), {});
         if (::rename(fresh.constData(), site.constData()) != 0) {
@@ -344,7 +317,7 @@ void SiteBuild::lock() {
 }
 
 void SiteBuild::makeTemporary() {
-    const QString path = temporaryName(m_folder);
+    const QString path = StoreTemporary::nameBeside(m_folder);
     if (!QDir().mkdir(path))
         throw AppError(SystemError::PathFileAccessError,
                        QStringLiteral("cannot create a folder beside %1").arg(m_folder));
@@ -372,7 +345,7 @@ void SiteBuild::keepOthers(const QStringList& own) {
 }
 
 void SiteBuild::commit() {
-    const QString aside = temporaryName(m_folder);
+    const QString aside = StoreTemporary::nameBeside(m_folder);
     if (!QDir().rename(m_folder, aside))
         throw AppError(SystemError::PathFileAccessError,
                        QStringLiteral("cannot replace the page in %1").arg(m_folder));
